@@ -1,0 +1,194 @@
+// QUILTORAs: the declarations every part of the game shares.
+// An int of the game is a signed 16-bit integer where it is stored; arithmetic is done
+// in int and stored back into 16 bits.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win31.h"
+#include "render/gdi.h"
+
+typedef int16_t INT16;
+
+// ---- Pieces ----------------------------------------------------------------------------
+
+struct tangshape {
+    int16_t polypts;         // points of ptcurr that form the drawn polygon: 4
+    int16_t nShapeOnBoard;   // 1 while the piece lies on the board
+    int16_t nShapeSelected;  // 1 from the click on its bar button
+    int32_t lShapeColor;     // 0x02bbggrr
+    HPEN hPen;
+    HBRUSH hBrush;
+    POINT ptorg[6];   // home position in the staging box
+    POINT ptcurr[6];  // where the piece is now; 0..3 polygon, 4 a repeated corner, 5 the centre
+};
+
+extern tangshape SHAPE[7];
+extern const float fcosang;  // 0.924
+extern const float fsinang;  // 0.383
+
+void DefineTangShapes(void);
+
+// ---- Board rectangles ------------------------------------------------------------------
+
+extern const RECT rectSmall;  // (1, 2, 108, 103) staging box
+extern const RECT rectLarge;  // (1, 102, 628, 429) whole board
+extern const RECT rectLeft;   // (1, 102, 312, 429) left half
+extern const RECT rectRight;  // (314, 102, 628, 429) right half
+
+// ---- Piece transforms ------------------------------------------------------------------
+
+extern RECT rectClip;
+
+void OffsetShapePoints(int nIndex, int dx, int dy);
+void RotateShapePoints(int nIndex, int nDirection);  // 0 clockwise on screen, else counter-clockwise
+int RoundFloat(int ninput, float finput, char operation);
+void FlipShape(void);
+void SnapShape(void);
+void OutOfBounds(int nshapenum);
+void Invalid(void);
+
+// ---- Picture library -------------------------------------------------------------------
+
+#define MAXPICS 50
+#define PICFILE_HEADER "QUIPICS"
+#define PICFILE_HEADER_LEN 7
+#define PICRECORD_LEN 294
+#define PICFIELD_LEN 7
+
+extern char szFile[120];
+extern POINT ptPics[MAXPICS][7][6];
+extern int16_t nPicCnt;
+extern int16_t nSelectIndex;
+extern POINT ptSelect[7][6];
+extern POINT ptSave[7][6];
+extern int16_t nDeleteFlag[MAXPICS];
+
+// Results of LoadPics: 0..50 pictures read, or one of these.
+#define PIC_LOAD_NOT_PICTURE_FILE (-1)
+#define PIC_LOAD_EMPTY (-2)
+#define PIC_LOAD_CANNOT_OPEN (-3)
+
+// Results of SavePic.
+#define PIC_SAVE_OK 0
+#define PIC_SAVE_FULL (-1)
+#define PIC_SAVE_NO_FILE (-2)            // cannot be opened for writing, nor created
+#define PIC_SAVE_NOT_PICTURE_FILE (-3)   // an existing file of another kind: nothing written
+#define PIC_SAVE_WRITE_FAILED (-4)       // a write failed part way; the file is as it was
+
+// Results of DeletePics.
+#define PIC_DELETE_OK 0
+#define PIC_DELETE_FAILED (-1)  // the file is as it was before
+
+int LoadPics(void);
+int SavePic(void);
+int DeletePics(void);
+void CenterPic(void);
+char* lClearString(char* str);
+// Copies a chosen path into szFile; refuses (returns 0, szFile unchanged) one that does not fit.
+int SetPictureFileName(const char* path);
+
+// ---- Game state ------------------------------------------------------------------------
+
+extern int16_t nLevel;
+extern int16_t nMakeMode;
+extern int16_t nPicOnBoard;
+extern int16_t nSelectColor;
+extern int16_t nBlackSwitch;
+extern int16_t nSnap;
+extern int16_t nSoundFlag;
+extern int16_t nAnyShapeOnBoard;
+extern int16_t nDidPaint;
+extern int16_t nDragOn;
+extern int16_t nDirFlag;
+extern int16_t nWhich;
+extern int16_t nShape;
+extern POINT ptMouseStart;
+extern int16_t nDelFlag;
+extern int16_t nEnableDelButton;
+extern int16_t nSaveFlag;
+extern HMENU hMenu;
+
+void Snapsnd(void);
+void RotateSndCCW(void);
+void RotateSndCW(void);
+void ReplaceSnd(void);
+void SelectSnd(void);
+
+// ---- Menu rules ------------------------------------------------------------------------
+
+void CheckFlags(HMENU hmenu);
+
+// ---- Mouse interaction -----------------------------------------------------------------
+
+int SelectShape(HWND hwnd, int x, int y, int nOldShape);
+int WhichShape(HWND hwnd, POINT ptWhich);
+void DragShape(HWND hwnd, POINT ptDrag);
+void DropShape(HWND hwnd);
+void ColorShapesBlack(HWND hwnd);
+void ReplaceShapes(HWND hwnd);
+void RotateShape(HWND hwnd, int nDirection);
+void ReturnOneShape(HWND hwnd);  // Shift+right press on piece nWhich
+
+// The four mouse branches of WINDOWPROC.
+void MouseLButtonDown(HWND hwnd, WPARAM wParam, POINT ptMouse);
+void MouseMove(HWND hwnd, WPARAM wParam, POINT ptMouse);
+void MouseLButtonUp(HWND hwnd, WPARAM wParam, POINT ptMouse);
+void MouseRButtonDown(HWND hwnd, WPARAM wParam, POINT ptMouse);
+
+// ---- Menu commands ---------------------------------------------------------------------
+
+// The WM_COMMAND branch of WINDOWPROC; a number it does not know goes to DefWindowProc.
+LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam);
+
+extern const RECT rectbm1;  // (418, 6, 446, 20) Save Mode value text
+extern const RECT rectbm2;  // (542, 6, 620, 20) skill value text
+
+// ---- Board frame -----------------------------------------------------------------------
+
+extern const int16_t xStart;  // 1
+extern const int16_t yStart;  // 2
+extern const int16_t xToolCoord[7];
+extern const POINT ptToolShape[7];
+extern HBITMAP hBitmap;       // "HORZPALLET"
+extern HBITMAP hBitmapSave;   // "SAVEMODE"
+extern HBITMAP hBitmapSkill;  // "SKILLLEVEL"
+extern HBRUSH hBrush[3];      // stock white, black, null
+extern HPEN hPen[3];          // stock white, black, null
+
+void PaintBoard(HDC hdc);
+void DrawBitmap(HDC hdc, int nflag);
+void InvertTool(HDC hdc, int height, int nState, int nIndex);
+void BitmapText(HDC hdc);
+void ResetPenBrush(HDC hdc);
+
+// ---- Pieces and silhouettes on screen --------------------------------------------------
+
+extern HRGN hEntireRgn;
+extern HRGN hClipRgn;
+
+void DrawSingleShape(HDC hdc, int nIndex, int mode);
+void DrawColorShapes(HDC hdc);
+void DrawMakePic(HDC hdc);
+void RedrawMakeRgn(HDC hdc);
+void RedrawRgn(HDC hdc);
+void ShowSelect(HDC hdc);
+void ShapeBrushPen(void);
+void SetShapeColor(HWND hwnd);
+// Releases the clip region a redraw left behind, if any (every redraw starts with it).
+void ReleaseClipRgn(void);
+
+// ---- Shell -----------------------------------------------------------------------------
+
+extern HINSTANCE hInst1;
+extern HINSTANCE hInstance;
+extern const char szProgName[10];  // "QUILTORAs"
+
+int WINMAIN(HINSTANCE hInst, HINSTANCE hPreInst, LPSTR lpszCmdLine, int nCmdShow);
+LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam);
+BOOL SELPIC(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam);
+void ShowSelectDlg(HWND hwnd);
+int OpenFileName(HWND hwnd);
+int SaveFileName(HWND hwnd);
+void SetWindowCaption(HWND hwnd);
+BOOL ABOUTDLG(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace platform::desktop {
+// Starts Qt and the SDL audio, and runs the game's WINMAIN on the desktop back end.
+int RunDesktop(int argc, char** argv);
+}
