@@ -1,0 +1,125 @@
+// The picture commands: Select..., Open..., Clear Screen, Close and New...
+#include "game/cmd_messages.h"
+#include "game/play_commands.h"
+
+void CommandSelect(HWND hwnd) {
+    int bSelectAns;
+    if (nMakeMode == 1) {
+        MessageBox(hwnd, "Cannot select a picture in Save Mode", "!! ERROR !!", MB_ICONSTOP);
+        return;
+    }
+    if (nPicCnt <= 0) {
+        WaitCursor();
+        nPicCnt = (int16_t)LoadPics();
+        ArrowCursor();
+        if (nPicCnt == PIC_LOAD_CANNOT_OPEN) {
+            MessageBox(hwnd, "No Picture file is open!", "!! ERROR !!", MB_ICONSTOP);
+            return;
+        }
+        if (nPicCnt == PIC_LOAD_NOT_PICTURE_FILE) {
+            MessageBox(hwnd, "Not a valid Picture File!", "!! ERROR !!", MB_ICONSTOP);
+            SendMessage(hwnd, WM_COMMAND, 85, 0);  // let the player choose another file
+            return;
+        }
+        if (nPicCnt <= 0) {  // an empty file, or one with the header alone
+            FileMessage(hwnd, "There are no Pictures in ", "", "QUILTORAs", MB_OK);
+            nPicCnt = 0;
+            return;
+        }
+    }
+
+    FARPROC lpfnSELPIC = MakeProcInstance(reinterpret_cast<FARPROC>(SELPIC), hInstance);
+    bSelectAns = DialogBox(hInstance, "SELPIC", hwnd, reinterpret_cast<DLGPROC>(lpfnSELPIC));
+    FreeProcInstance(lpfnSELPIC);
+
+    if (nDelFlag == 1) {
+        int nAnswer = FileMessage(hwnd, "Selected pictures in ", "\nwill be deleted!", "!!!!!",
+                                  MB_YESNO | MB_ICONEXCLAMATION);
+        if (nAnswer == IDYES) {
+            WaitCursor();
+            int nResult = DeletePics();
+            ArrowCursor();
+            nDelFlag = 0;
+            if (nResult != PIC_DELETE_OK) {
+                FileMessage(hwnd, "The pictures could not be deleted from ", ".\nThe file was left as it was.",
+                            "!! ERROR !!", MB_ICONSTOP);
+            }
+        } else {
+            nDelFlag = 0;
+            for (int i = 0; i < MAXPICS; i++) nDeleteFlag[i] = 0;
+        }
+        return;
+    }
+    if (bSelectAns == 0) return;
+
+    // A new picture: the pieces go back to the bar and its silhouette is drawn.
+    CheckMenuItem(hMenu, 80, MF_UNCHECKED);
+    nSelectColor = 0;
+    ReplaceShapes(hwnd);
+    ReplaceSnd();
+    HDC hdc = GetDC(hwnd);
+    ShowSelect(hdc);
+    ReleaseDC(hwnd, hdc);
+    CheckFlags(hMenu);
+}
+
+void CommandOpen(HWND hwnd) {
+    int bSelectAns = OpenFileName(hwnd);
+    if (bSelectAns == 0) return;
+    nPicOnBoard = 0;
+    nMakeMode = 0;
+    nPicCnt = 0;
+    EnableMenuItem(hMenu, 95, MF_ENABLED);
+    EnableMenuItem(hMenu, 94, MF_ENABLED);
+    PostMessage(hwnd, WM_COMMAND, 40, 0);  // loads the file and opens Select Picture
+    RepaintAll(hwnd);
+}
+
+void CommandClearScreen(HWND hwnd) {
+    ReplaceShapes(hwnd);
+    ReplaceSnd();
+    nPicOnBoard = 0;
+    // At Expert the left half is clear already: the pieces went back to the bar.
+    InvalidateRect(hwnd, (nLevel == 3) ? &rectRight : &rectLarge, FALSE);
+}
+
+void CommandClose(HWND hwnd) {
+    lClearString(szFile);
+    ReplaceShapes(hwnd);
+    ReplaceSnd();
+    nPicOnBoard = 0;
+    nMakeMode = 0;
+    nPicCnt = 0;
+    EnableMenuItem(hMenu, 95, MF_ENABLED);
+    EnableMenuItem(hMenu, 94, MF_GRAYED);
+    RepaintAll(hwnd);
+}
+
+void CommandNew(HWND hwnd) {
+    CheckMenuItem(hMenu, 92, MF_CHECKED);
+    CheckMenuItem(hMenu, 91, MF_UNCHECKED);
+    CheckMenuItem(hMenu, 93, MF_UNCHECKED);
+    EnableMenuItem(hMenu, 95, MF_GRAYED);
+    EnableMenuItem(hMenu, 94, MF_ENABLED);
+    if (nPicOnBoard == 1 || nLevel != 3) {
+        ReplaceShapes(hwnd);
+        ReplaceSnd();
+        nLevel = 3;
+        nPicOnBoard = 0;
+        nMakeMode = 1;
+        lClearString(szFile);
+        nPicCnt = 0;
+        InvalidateRect(hwnd, &rectbm1, FALSE);
+        InvalidateRect(hwnd, &rectbm2, FALSE);
+        InvalidateRect(hwnd, &rectLarge, TRUE);
+        UpdateWindow(hwnd);
+        return;
+    }
+    // No picture and already Expert: the pieces on the board start the new picture.
+    nMakeMode = 1;
+    ReplaceSnd();
+    nPicCnt = 0;
+    CheckFlags(hMenu);
+    lClearString(szFile);
+    RepaintAll(hwnd);
+}

@@ -1,0 +1,45 @@
+// File, Save: appends the figure built in Save Mode to the picture file, asking for a
+// file name first when none is set.
+#include <cstring>
+
+#include "game/cmd_messages.h"
+#include "game/play_commands.h"
+
+void CommandSave(HWND hwnd) {
+    bool bAskedName = false;
+    if (szFile[0] == '\0') {
+        if (SaveFileName(hwnd) == 0) return;
+        bAskedName = true;
+    }
+    WaitCursor();
+    nSaveFlag = (int16_t)SavePic();
+    ArrowCursor();
+
+    switch (nSaveFlag) {
+    case PIC_SAVE_OK:
+        WaitCursor();
+        nPicCnt = (int16_t)LoadPics();
+        ArrowCursor();
+        if (nPicCnt < 0) nPicCnt = 0;
+        CheckFlags(hMenu);
+        SetWindowCaption(hwnd);
+        EnableMenuItem(hMenu, 94, MF_ENABLED);
+        return;
+    case PIC_SAVE_NO_FILE:
+        MessageBox(hwnd, "No Picture file is open!", "!! ERROR !!", MB_ICONSTOP);
+        break;
+    case PIC_SAVE_FULL:
+        MessageBox(hwnd, "Cannot save picture. File full!", "QUILTORAs", MB_ICONSTOP);
+        break;
+    case PIC_SAVE_NOT_PICTURE_FILE:
+        MessageBox(hwnd, "Not a valid Picture File!", "!! ERROR !!", MB_ICONSTOP);
+        break;
+    default:  // PIC_SAVE_WRITE_FAILED
+        FileMessage(hwnd, "The picture could not be written to ", ".\nThe file was left as it was.",
+                    "!! ERROR !!", MB_ICONSTOP);
+        break;
+    }
+    // Nothing was saved: a name chosen just now for this save is not kept, so the next
+    // Save asks again instead of failing on the same file.
+    if (bAskedName) lClearString(szFile);
+}
