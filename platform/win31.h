@@ -54,6 +54,7 @@ WORD GetClassWord(HWND hwnd, int nIndex);
 HMENU GetMenu(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL fEnable);
 BOOL IsWindowEnabled(HWND hwnd);
+BOOL IsWindowVisible(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 
 // ---- Messages ----------------------------------------------------------------------
@@ -64,6 +65,9 @@ BOOL GetMessage(MSG* lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgFilterMax);
 BOOL TranslateMessage(const MSG* lpmsg);
 LRESULT DispatchMessage(const MSG* lpmsg);
 void PostQuitMessage(int nExitCode);
+// The state of a key as of the last message taken from the queue: the top bit set while
+// it is down (VK_SHIFT, VK_CONTROL).
+int16_t GetKeyState(int nVirtKey);
 
 // ---- Resources ---------------------------------------------------------------------
 
@@ -111,7 +115,8 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
 
 // ---- Help engine ---------------------------------------------------------------------
 
-BOOL WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData);
+// dwData is pointer-sized: HELP_KEY passes the keyword string in it.
+BOOL WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, ULONG_PTR dwData);
 
 // ---- Strings -------------------------------------------------------------------------
 

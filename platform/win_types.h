@@ -11,7 +11,10 @@ typedef uint32_t DWORD;
 typedef int32_t LONG;
 typedef uint16_t UINT;
 typedef uint16_t WPARAM;
-typedef int32_t LPARAM;
+// Pointer-sized, as lParam carries pointers (CREATESTRUCT*) and WinHelp's data a string.
+typedef intptr_t LONG_PTR;
+typedef uintptr_t ULONG_PTR;
+typedef LONG_PTR LPARAM;
 typedef int32_t LRESULT;
 typedef uint32_t COLORREF;
 typedef char* LPSTR;
@@ -54,7 +57,9 @@ struct RECT {
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef void* FARPROC;
+// A callable instance of a procedure (MakeProcInstance). The generic function pointer
+// type, so casts to and from the dialog procedures stay warning-free.
+typedef void (*FARPROC)(void);
 
 struct MSG {
     HWND hwnd;
@@ -151,7 +156,13 @@ struct MSG {
 #define ES_CENTER 0x0001L
 #define SS_ICON 0x03L
 #define SS_BLACKFRAME 0x07L
+#define SS_LEFT 0x00L
 #define SS_CENTER 0x01L
+#define SS_RIGHT 0x02L
+#define ES_LEFT 0x0000L
+
+// Button notification in the high word of WM_COMMAND's lParam.
+#define BN_CLICKED 0
 
 // Dialog results.
 #define IDOK 1
@@ -197,6 +208,8 @@ struct MSG {
 #define VK_ESCAPE 0x1B
 #define VK_RETURN 0x0D
 #define VK_TAB 0x09
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
 #define VK_F1 0x70
 #define FVIRTKEY 0x01
 #define FSHIFT 0x04
