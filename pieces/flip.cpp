@@ -1,0 +1,8 @@
+// Mirroring piece nWhich about the vertical line through its point 5.
+#include "QUILTORA.h"
+
+void FlipShape(void) {
+    POINT* pt = SHAPE[nWhich].ptcurr;
+    int XC = pt[5].x;
+    for (int k = 0; k < 5; k++) pt[k].x = (int16_t)(2 * XC - pt[k].x);
+}

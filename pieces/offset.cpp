@@ -1,0 +1,9 @@
+// Moving a piece by a pixel offset.
+#include "QUILTORA.h"
+
+void OffsetShapePoints(int nIndex, int dx, int dy) {
+    for (int k = 0; k < 6; k++) {
+        SHAPE[nIndex].ptcurr[k].x = (int16_t)(SHAPE[nIndex].ptcurr[k].x + dx);
+        SHAPE[nIndex].ptcurr[k].y = (int16_t)(SHAPE[nIndex].ptcurr[k].y + dy);
+    }
+}
