@@ -1,10 +1,65 @@
 #include "platform/desktop/desktop_main.h"
 
+#include <unistd.h>
+
+#include <QApplication>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "QUILTORA.h"
+#include "platform/backend.h"
+#include "platform/desktop/qt_backend.h"
+#include "platform/desktop/sdl_audio.h"
 
 namespace platform::desktop {
-int RunDesktop(int, char**) {
-    std::puts("QUILTORAs: the desktop shell is being built.");
-    return 0;
+
+namespace {
+
+std::chrono::steady_clock::time_point g_start;
+
+// QUILTORA_STARTUP_PROBE=1 (the start-up benchmark): report when the board first reached
+// the screen, and end there.
+void ReportFirstPaintAndExit() {
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
+    std::printf("first-paint-ms %.3f\n", ms);
+    std::fflush(stdout);
+    _exit(0);
 }
+
+}  // namespace
+
+std::string JoinArguments(int argc, char** argv) {
+    // Windows 3.1 handed the program its arguments as one line, separated by spaces.
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+int RunDesktop(int argc, char** argv) {
+    g_start = std::chrono::steady_clock::now();
+    QApplication app(argc, argv);  // takes its own options (-platform ...) out of argv
+    QApplication::setApplicationName(QStringLiteral("QUILTORAs"));
+    QApplication::setDesktopFileName(QStringLiteral("quiltoras"));
+
+    SdlAudio audio;
+    QtBackend backend(&audio);
+    if (const char* probe = std::getenv("QUILTORA_STARTUP_PROBE"); probe && *probe == '1')
+        backend.setFirstPaintHook(ReportFirstPaintAndExit);
+    SetBackend(&backend);
+
+    std::string line = JoinArguments(argc, argv);
+    std::vector<char> cmdLine(line.begin(), line.end());
+    cmdLine.push_back('\0');
+    int result = WINMAIN(1, 0, cmdLine.data(), SW_SHOWNORMAL);
+
+    SetBackend(nullptr);
+    return result;
+}
+
 }  // namespace platform::desktop

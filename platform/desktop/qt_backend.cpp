@@ -1,0 +1,660 @@
+#include "platform/desktop/qt_backend.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/data_path.h"
+#include "platform/desktop/help_viewer.h"
+#include "platform/desktop/sdl_audio.h"
+#include "platform/input.h"
+#include "platform/window_table.h"
+
+namespace platform::desktop {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The surface's pixels are 0x00bbggrr words: in memory R, G, B, 0, which is Qt's RGBX.
+QImage SurfaceImage(const Surface& s) {
+    return QImage(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height, s.width * 4,
+                  QImage::Format_RGBX8888);
+}
+
+WPARAM KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    WPARAM k = 0;
+    if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) k |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) k |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier) k |= MK_SHIFT;
+    if (mods & Qt::ControlModifier) k |= MK_CONTROL;
+    return k;
+}
+
+// The program icon: the freedesktop icon beside the data, or the theme's.
+QIcon ProgramIcon() {
+    std::vector<std::string> candidates;
+    if (auto p = FindDataFile("icons/quiltoras.png"); !p.empty()) candidates.push_back(p);
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        candidates.push_back(
+            (exe.parent_path().parent_path() / "share/icons/hicolor/32x32/apps/quiltoras.png").string());
+    for (const auto& c : candidates)
+        if (QFileInfo::exists(Q(c))) return QIcon(Q(c));
+    return QIcon::fromTheme(QStringLiteral("quiltoras"));
+}
+
+}  // namespace
+
+// ---- Filters ----------------------------------------------------------------------------
+
+std::string CaseBothPatterns(const std::string& pattern) {
+    if (pattern == "*.*" || pattern == "*") return "*";
+    std::string lower, upper;
+    for (char c : pattern) {
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+        upper += char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    if (lower == upper) return pattern;
+    return upper + " " + lower;
+}
+
+std::string QtFilterLine(const std::string& description, const std::string& pattern) {
+    std::string patterns;
+    size_t start = 0;
+    // A Windows pattern may list several, separated by semicolons.
+    while (start <= pattern.size()) {
+        size_t end = pattern.find(';', start);
+        if (end == std::string::npos) end = pattern.size();
+        std::string one = pattern.substr(start, end - start);
+        if (!one.empty()) patterns += (patterns.empty() ? "" : " ") + CaseBothPatterns(one);
+        start = end + 1;
+    }
+    // Qt reads the patterns from the parentheses of the line, so the description's own
+    // "(*.QUI)" is replaced by the patterns that are really used.
+    std::string text = description;
+    size_t open = text.rfind('(');
+    if (open != std::string::npos && text.back() == ')') text = text.substr(0, open);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text + " (" + patterns + ")";
+}
+
+// ---- SurfaceView ----------------------------------------------------------------------
+
+SurfaceView::SurfaceView(QtBackend* backend, HWND hwnd, bool mouseInput, QWidget* parent)
+    : QWidget(parent), backend_(backend), hwnd_(hwnd), mouseInput_(mouseInput) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(mouseInput);
+    setFocusPolicy(mouseInput ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+Placement SurfaceView::placement() const {
+    Surface* s = GetWindowSurface(hwnd_);
+    int w = s ? s->width : 0, h = s ? s->height : 0;
+    if (fixedFactor_ > 0) {
+        Placement p;
+        p.factor = fixedFactor_;
+        p.width = w * p.factor;
+        p.height = h * p.factor;
+        p.x = width() > p.width ? (width() - p.width) / 2 : 0;
+        p.y = height() > p.height ? (height() - p.height) / 2 : 0;
+        return p;
+    }
+    return PlaceScaled(width(), height(), w, h);
+}
+
+void SurfaceView::SurfaceRectChanged(const RECT& rc) {
+    Placement p = placement();
+    update(QRect(p.x + rc.left * p.factor, p.y + rc.top * p.factor, (rc.right - rc.left) * p.factor,
+                 (rc.bottom - rc.top) * p.factor));
+}
+
+void SurfaceView::paintEvent(QPaintEvent* e) {
+    QPainter painter(this);
+    Surface* s = GetWindowSurface(hwnd_);
+    Placement p = placement();
+    QRect target(p.x, p.y, p.width, p.height);
+    QRegion around = QRegion(e->rect()).subtracted(s ? QRegion(target) : QRegion());
+    for (const QRect& r : around) painter.fillRect(r, QColor(QRgb(kBackgroundRgb)));
+    if (!s || s->width == 0) return;
+    // No smoothing: each client pixel becomes a crisp factor x factor square.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, SurfaceImage(*s));
+    if (hwnd_ == MainWindow()) backend_->FirstPainted();
+}
+
+void SurfaceView::Mouse(QMouseEvent* e, UINT message) {
+    if (!mouseInput_) return;
+    Surface* s = GetWindowSurface(hwnd_);
+    if (!s) return;
+    Placement p = placement();
+    QPoint pos = e->position().toPoint();
+    ClientPoint c = ViewToClient(p, pos.x(), pos.y());
+    // Outside the drawing only a window that holds the capture hears of the mouse; the
+    // layer decides that, and pins far-off positions to 16 bits.
+    WPARAM keys = KeyState(e->buttons(), e->modifiers());
+    backend_->Posted(PostMouseInput(hwnd_, message, keys, c.x, c.y));
+}
+
+void SurfaceView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        Mouse(e, WM_LBUTTONDOWN);
+    else if (e->button() == Qt::RightButton)
+        Mouse(e, WM_RBUTTONDOWN);
+    else if (e->button() == Qt::MiddleButton)
+        Mouse(e, WM_MBUTTONDOWN);
+}
+
+// The window class asks for no double clicks: a second click is a second press.
+void SurfaceView::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+
+void SurfaceView::mouseMoveEvent(QMouseEvent* e) { Mouse(e, WM_MOUSEMOVE); }
+
+void SurfaceView::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        Mouse(e, WM_LBUTTONUP);
+    else if (e->button() == Qt::RightButton)
+        Mouse(e, WM_RBUTTONUP);
+    else if (e->button() == Qt::MiddleButton)
+        Mouse(e, WM_MBUTTONUP);
+}
+
+void SurfaceView::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    // A popup menu takes the focus only after the drag ended; anything else that takes
+    // it while the game holds the mouse ends the drag.
+    if (e->reason() != Qt::PopupFocusReason && GetCapture() == hwnd_) backend_->LoseCapture();
+}
+
+// ---- GameWindow ------------------------------------------------------------------------
+
+GameWindow::GameWindow(QtBackend* backend, HWND hwnd) : backend_(backend), hwnd_(hwnd) {
+    setWindowIcon(ProgramIcon());
+    view_ = new SurfaceView(backend, hwnd, true, this);
+    setCentralWidget(view_);
+    // F1 goes to the game as a key, for its accelerator table to turn into a command.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] { backend_->Posted(PostKeyInput(VK_F1)); });
+    Surface* s = GetWindowSurface(hwnd);
+    if (s) resize(s->width, s->height + 30);
+    RebuildMenu();
+}
+
+QAction* GameWindow::ActionFor(UINT id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* GameWindow::AddCommand(QWidget* owner, const MenuItem& item) {
+    // Qt shows the text after a tab as the right-hand column, as Windows does.
+    auto* action = new QAction(Q(item.text), owner);
+    UINT id = item.id;
+    action->setCheckable(item.checked);
+    action->setChecked(item.checked);
+    action->setEnabled(!item.grayed);
+    connect(action, &QAction::triggered, this, [this, id] {
+        // The model is the truth: undo Qt's own toggling until the game changes the model.
+        RefreshMenu();
+        backend_->Posted(PostMenuCommand(hwnd_, id));
+    });
+    actions_.emplace(id, action);
+    return action;
+}
+
+void GameWindow::AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        if (item.separator) {
+            menu->addSeparator();
+        } else if (item.popup) {
+            QMenu* sub = menu->addMenu(Q(item.text));
+            sub->setEnabled(!item.grayed);
+            AddItems(sub, item.children);
+        } else {
+            menu->addAction(AddCommand(menu, item));
+        }
+    }
+}
+
+void GameWindow::RebuildMenu() {
+    actions_.clear();
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    if (helpBar_) {
+        bar->setCornerWidget(nullptr, Qt::TopRightCorner);
+        delete helpBar_;
+        helpBar_ = nullptr;
+    }
+    const std::vector<MenuItem>* items = GetMenuItems(GetMenu(hwnd_));
+    if (!items) return;
+    for (const MenuItem& item : *items) {
+        QMenuBar* target = bar;
+        if (item.helpRight) {
+            // The help menu stands at the right end of the bar, as MF_HELP places it.
+            if (!helpBar_) {
+                helpBar_ = new QMenuBar(bar);
+                helpBar_->setNativeMenuBar(false);
+                bar->setCornerWidget(helpBar_, Qt::TopRightCorner);
+            }
+            target = helpBar_;
+        }
+        if (item.popup) {
+            QMenu* menu = target->addMenu(Q(item.text));
+            menu->setEnabled(!item.grayed);
+            AddItems(menu, item.children);
+        } else if (!item.separator) {
+            target->addAction(AddCommand(target, item));  // an item on the bar itself
+        }
+    }
+}
+
+void GameWindow::RefreshMenu() {
+    HMENU hmenu = GetMenu(hwnd_);
+    size_t commands = 0;
+    bool rebuild = false;
+    WalkMenu(hmenu, [&](const MenuItem& item, int) {
+        if (item.popup || item.separator) return;
+        ++commands;
+        auto range = actions_.equal_range(item.id);
+        if (range.first == range.second) {
+            rebuild = true;
+            return;
+        }
+        for (auto it = range.first; it != range.second; ++it) {
+            QAction* a = it->second;
+            if (a->text() != Q(item.text)) a->setText(Q(item.text));
+            a->setCheckable(item.checked || a->isCheckable());
+            a->setChecked(item.checked);
+            a->setEnabled(!item.grayed);
+        }
+    });
+    if (rebuild || commands != actions_.size()) RebuildMenu();
+}
+
+void GameWindow::closeEvent(QCloseEvent* e) {
+    if (destroyed) {
+        e->accept();
+        return;
+    }
+    // The window's close box asks the game, which destroys the window itself.
+    e->ignore();
+    backend_->Posted(PostCloseRequest(hwnd_));
+}
+
+void GameWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && GetCapture() == hwnd_)
+        backend_->LoseCapture();
+}
+
+// ---- DialogWindow ----------------------------------------------------------------------
+
+DialogWindow::DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int factor)
+    : QDialog(owner), backend_(backend), hdlg_(hdlg), factor_(factor < 1 ? 1 : factor) {
+    Window* d = FindWindowRecord(hdlg);
+    setWindowTitle(d && !d->text.empty() ? Q(d->text) : QStringLiteral("QUILTORAs"));
+    setWindowModality(Qt::WindowModal);
+    setModal(true);
+    if (d) setFixedSize(d->clientWidth * factor_, d->clientHeight * factor_);
+    QFont f = font();
+    if (factor_ > 1) f.setPointSizeF(f.pointSizeF() * factor_);
+    setFont(f);
+    for (HWND hctl : ChildWindows(hdlg)) {
+        Window* c = FindWindowRecord(hctl);
+        if (!c) continue;
+        QRect r(c->rect.left * factor_, c->rect.top * factor_, (c->rect.right - c->rect.left) * factor_,
+                (c->rect.bottom - c->rect.top) * factor_);
+        QWidget* w = nullptr;
+        switch (c->control) {
+            case ControlKind::PushButton: {
+                auto* b = new QPushButton(Q(c->text), this);
+                b->setAutoDefault(false);
+                b->setFocusPolicy((c->style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
+                int id = c->id;
+                connect(b, &QPushButton::clicked, this, [this, id] { Command(id); });
+                w = b;
+                break;
+            }
+            case ControlKind::Edit: {
+                auto* e = new QLineEdit(Q(c->text), this);
+                if (c->style & ES_CENTER) e->setAlignment(Qt::AlignCenter);
+                // The game shows the position here and never reads it back.
+                e->setReadOnly(true);
+                w = e;
+                break;
+            }
+            case ControlKind::Text: {
+                auto* l = new QLabel(Q(c->text), this);
+                UINT align = UINT(c->style & 0x3);
+                l->setAlignment((align == SS_CENTER  ? Qt::AlignHCenter
+                                 : align == SS_RIGHT ? Qt::AlignRight
+                                                     : Qt::AlignLeft) |
+                                Qt::AlignTop);
+                w = l;
+                break;
+            }
+            case ControlKind::Icon: {
+                auto* l = new QLabel(this);
+                l->setPixmap(ProgramIcon().pixmap(32 * factor_, 32 * factor_));
+                // An icon control takes the icon's own size from its top-left corner.
+                r.setSize(QSize(32 * factor_, 32 * factor_));
+                w = l;
+                break;
+            }
+            case ControlKind::Frame: {
+                auto* v = new SurfaceView(backend_, hctl, false, this);
+                v->setFixedFactor(factor_);
+                w = v;
+                break;
+            }
+            case ControlKind::None:
+                break;
+        }
+        if (!w) continue;
+        w->setGeometry(r);
+        w->setEnabled(IsWindowEnabled(hctl));
+        widgets_[hctl] = w;
+    }
+}
+
+QWidget* DialogWindow::WidgetFor(HWND hctl) const {
+    auto it = widgets_.find(hctl);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void DialogWindow::ControlChanged(HWND hctl) {
+    QWidget* w = WidgetFor(hctl);
+    Window* c = FindWindowRecord(hctl);
+    if (!w || !c) return;
+    w->setEnabled(IsWindowEnabled(hctl));
+    if (auto* b = qobject_cast<QPushButton*>(w))
+        b->setText(Q(c->text));
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(Q(c->text));
+    else if (auto* l = qobject_cast<QLabel*>(w); l && c->control == ControlKind::Text)
+        l->setText(Q(c->text));
+}
+
+void DialogWindow::SurfaceChanged(HWND hctl, const RECT& rc) {
+    if (auto* v = qobject_cast<SurfaceView*>(WidgetFor(hctl))) v->SurfaceRectChanged(rc);
+}
+
+void DialogWindow::Command(int id) {
+    if (!ended) backend_->Posted(PressDialogButton(hdlg_, id));
+}
+
+// Esc, Enter and the close box go to the layer's dialog manager as keys: Esc cancels
+// (id 2, with or without a Cancel button), Enter chooses OK.
+void DialogWindow::reject() {
+    if (!ended) backend_->Posted(PostKeyInput(VK_ESCAPE));
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (!ended) backend_->Posted(PostKeyInput(VK_RETURN));
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* e) {
+    if (ended) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    reject();
+}
+
+// ---- QtBackend -------------------------------------------------------------------------
+
+QtBackend::QtBackend(SdlAudio* audio) : audio_(audio) {
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtBackend::~QtBackend() {
+    for (DialogWindow* d : dialogs_) {
+        d->ended = true;
+        delete d;
+    }
+    dialogs_.clear();
+    delete help_.data();
+    if (main_) {
+        main_->destroyed = true;
+        delete main_;
+    }
+    if (waitCursor_) QApplication::restoreOverrideCursor();
+}
+
+void QtBackend::Posted(bool posted) {
+    if (posted) posted_ = true;
+}
+
+void QtBackend::LoseCapture() {
+    // The release that will not come: the layer ends the drag at the last position.
+    if (GetCapture()) {
+        CaptureLost();
+        posted_ = true;
+    }
+}
+
+void QtBackend::FirstPainted() {
+    if (firstPainted_) return;
+    firstPainted_ = true;
+    if (firstPaintHook_) firstPaintHook_();
+}
+
+void QtBackend::WindowShown(HWND hwnd, int nCmdShow) {
+    Window* w = FindWindowRecord(hwnd);
+    if (!w || w->kind != WindowKind::TopLevel) return;
+    if (!main_) {
+        main_ = new GameWindow(this, hwnd);
+        main_->setWindowTitle(Q(w->text));
+    }
+    if (nCmdShow == SW_HIDE) {
+        main_->hide();
+        return;
+    }
+    // The game's window always opens maximised.
+    main_->showMaximized();
+}
+
+void QtBackend::WindowDestroyed(HWND hwnd) {
+    if (main_ && main_->hwnd() == hwnd) {
+        main_->destroyed = true;
+        main_->hide();
+        main_->deleteLater();
+        main_ = nullptr;
+    }
+}
+
+void QtBackend::DialogOpened(HWND hdlg) {
+    QWidget* owner = dialogs_.empty() ? static_cast<QWidget*>(main_) : dialogs_.back();
+    int factor = main_ ? main_->view()->placement().factor : 1;
+    auto* d = new DialogWindow(this, hdlg, owner, factor);
+    // Where the template puts it, relative to the drawing of its owner.
+    Window* rec = FindWindowRecord(hdlg);
+    if (rec && main_) {
+        Placement p = main_->view()->placement();
+        QPoint at = main_->view()->mapToGlobal(QPoint(p.x + rec->rect.left * p.factor, p.y + rec->rect.top * p.factor));
+        d->move(at);
+    }
+    dialogs_.push_back(d);
+    d->show();
+    d->raise();
+    d->activateWindow();
+}
+
+void QtBackend::DialogClosed(HWND hdlg) {
+    for (auto it = dialogs_.begin(); it != dialogs_.end(); ++it) {
+        if ((*it)->hdlg() == hdlg) {
+            DialogWindow* d = *it;
+            dialogs_.erase(it);
+            d->ended = true;
+            d->hide();
+            d->deleteLater();
+            break;
+        }
+    }
+    if (main_) main_->activateWindow();
+}
+
+void QtBackend::SurfaceChanged(HWND hwnd, const RECT& rc) {
+    if (main_ && main_->hwnd() == hwnd) {
+        main_->view()->SurfaceRectChanged(rc);
+        return;
+    }
+    Window* w = FindWindowRecord(hwnd);
+    if (!w) return;
+    for (DialogWindow* d : dialogs_)
+        if (d->hdlg() == w->parent) d->SurfaceChanged(hwnd, rc);
+}
+
+void QtBackend::CaptionChanged(HWND hwnd, const std::string& text) {
+    if (main_ && main_->hwnd() == hwnd) {
+        main_->setWindowTitle(Q(text));
+        return;
+    }
+    for (DialogWindow* d : dialogs_)
+        if (d->hdlg() == hwnd) d->setWindowTitle(Q(text));
+}
+
+void QtBackend::MenuChanged(HMENU hmenu) {
+    if (main_ && GetMenu(main_->hwnd()) == hmenu) main_->RefreshMenu();
+}
+
+void QtBackend::ControlChanged(HWND hctl) {
+    Window* w = FindWindowRecord(hctl);
+    if (!w) return;
+    for (DialogWindow* d : dialogs_)
+        if (d->hdlg() == w->parent) d->ControlChanged(hctl);
+}
+
+bool QtBackend::WaitForInput() {
+    // Runs the toolkit until one of our handlers posted a message for the game.
+    posted_ = false;
+    while (!posted_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
+}
+
+int QtBackend::MessageBox(HWND, const std::string& text, const std::string& caption, UINT style) {
+    ++messageBoxes_;
+    QMessageBox box(main_);
+    box.setWindowTitle(Q(caption));
+    box.setText(Q(text));
+    switch (style & 0xF0) {
+        case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+        case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+        case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    switch (style & 0x0F) {
+        case MB_YESNO:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            break;
+        case MB_OKCANCEL:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            break;
+        default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    int answer = box.exec();
+    switch (answer) {
+        case QMessageBox::Yes: return IDYES;
+        case QMessageBox::No: return IDNO;
+        case QMessageBox::Cancel: return IDCANCEL;
+        default: return IDOK;
+    }
+}
+
+bool QtBackend::FileDialog(HWND, const FileDialogRequest& request, std::string* chosen) {
+    QFileDialog dialog(main_);
+    QStringList filters;
+    for (const auto& [description, pattern] : request.filters) filters << Q(QtFilterLine(description, pattern));
+    if (filters.isEmpty()) filters << QStringLiteral("All Files (*)");
+    dialog.setNameFilters(filters);
+    int index = request.filterIndex - 1;
+    if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
+    dialog.setDirectory(request.initialDir.empty() ? QDir::currentPath() : Q(request.initialDir));
+    if (request.save) {
+        dialog.setWindowTitle(QStringLiteral("Save As"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // Saving appends to the file, so an existing file is no reason to ask.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    } else {
+        dialog.setWindowTitle(QStringLiteral("Open"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        QString path = dialog.selectedFiles().first();
+        QFileInfo info(path);
+        if (request.save && (request.flags & OFN_CREATEPROMPT) && !info.exists()) {
+            QMessageBox ask(QMessageBox::Question, QStringLiteral("Save As"),
+                            QStringLiteral("%1\nThis file does not exist.\nCreate the file?")
+                                .arg(QDir::toNativeSeparators(path)),
+                            QMessageBox::Yes | QMessageBox::No, main_);
+            if (ask.exec() != QMessageBox::Yes) continue;  // back to the dialog, as Windows does
+        }
+        if (!request.save && !info.isFile()) continue;
+        *chosen = path.toStdString();
+        return true;
+    }
+}
+
+void QtBackend::SetCursor(CursorShape shape) {
+    if (shape == CursorShape::Wait && !waitCursor_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waitCursor_ = true;
+    } else if (shape == CursorShape::Arrow && waitCursor_) {
+        QApplication::restoreOverrideCursor();
+        waitCursor_ = false;
+    }
+}
+
+void QtBackend::CaptureChanged(HWND) {}
+
+void QtBackend::Help(HWND, const std::string& helpFile, UINT command, const std::string& key) {
+    if (command == HELP_QUIT) {
+        if (help_) {
+            help_->close();
+            delete help_.data();
+        }
+        return;
+    }
+    if (!help_) help_ = new HelpViewer();
+    if (command == HELP_KEY)
+        help_->ShowKey(helpFile, key);
+    else
+        help_->ShowIndex(helpFile);
+}
+
+void QtBackend::PlaySound(const std::string& path) {
+    if (audio_) audio_->Play(path);
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,171 @@
+// The desktop back end: Qt 6 Widgets for the window, menus, dialogs, message boxes, file
+// dialogs, help viewer and cursor; SDL2 for the sounds.
+#pragma once
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/desktop/help_viewer.h"
+#include "platform/desktop/scaling.h"
+#include "platform/menu.h"
+
+class QMenu;
+class QMenuBar;
+class QAction;
+class QPushButton;
+class QLineEdit;
+class QLabel;
+
+namespace platform::desktop {
+
+class QtBackend;
+class SdlAudio;
+
+// The window background around the drawing: RGB(224, 224, 224).
+constexpr unsigned kBackgroundRgb = 0xE0E0E0;
+
+// Shows a window's (or control's) pixel surface scaled by a whole factor, crisp,
+// centred on the background colour; turns mouse input into the window's messages.
+class SurfaceView : public QWidget {
+    Q_OBJECT
+public:
+    // fixedFactor 0: the largest whole factor that fits the view; else that factor.
+    SurfaceView(QtBackend* backend, HWND hwnd, bool mouseInput, QWidget* parent);
+
+    HWND hwnd() const { return hwnd_; }
+    Placement placement() const;
+    void setFixedFactor(int factor) { fixedFactor_ = factor; }
+    // Schedules a repaint of the part of the view that shows rc (client pixels).
+    void SurfaceRectChanged(const RECT& rc);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
+
+private:
+    void Mouse(QMouseEvent* e, UINT message);
+
+    QtBackend* backend_;
+    HWND hwnd_;
+    bool mouseInput_;
+    int fixedFactor_ = 0;
+};
+
+class GameWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    GameWindow(QtBackend* backend, HWND hwnd);
+    SurfaceView* view() const { return view_; }
+    HWND hwnd() const { return hwnd_; }
+    void RebuildMenu();
+    void RefreshMenu();
+    // The action for a command number on the bar or in a menu (nullptr if none).
+    QAction* ActionFor(UINT id) const;
+    QMenuBar* helpBar() const { return helpBar_; }
+    bool destroyed = false;
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    void changeEvent(QEvent*) override;
+
+private:
+    void AddItems(QMenu* menu, const std::vector<MenuItem>& items);
+    QAction* AddCommand(QWidget* owner, const MenuItem& item);
+
+    QtBackend* backend_;
+    HWND hwnd_;
+    SurfaceView* view_;
+    QMenuBar* helpBar_ = nullptr;
+    std::multimap<UINT, QAction*> actions_;
+};
+
+// A modal dialog of the layer shown as a real dialog with a widget per control.
+class DialogWindow : public QDialog {
+    Q_OBJECT
+public:
+    DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int factor);
+    HWND hdlg() const { return hdlg_; }
+    void ControlChanged(HWND hctl);
+    void SurfaceChanged(HWND hctl, const RECT& rc);
+    QWidget* WidgetFor(HWND hctl) const;
+    bool ended = false;
+
+protected:
+    void reject() override;  // Esc and the close button: the dialog's Cancel (id 2)
+    void keyPressEvent(QKeyEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+
+private:
+    void Command(int id);
+
+    QtBackend* backend_;
+    HWND hdlg_;
+    int factor_;
+    std::map<HWND, QWidget*> widgets_;
+};
+
+class QtBackend : public Backend {
+public:
+    explicit QtBackend(SdlAudio* audio = nullptr);
+    ~QtBackend() override;
+
+    void WindowShown(HWND hwnd, int nCmdShow) override;
+    void WindowDestroyed(HWND hwnd) override;
+    void DialogOpened(HWND hdlg) override;
+    void DialogClosed(HWND hdlg) override;
+    void SurfaceChanged(HWND hwnd, const RECT& rc) override;
+    void CaptionChanged(HWND hwnd, const std::string& text) override;
+    void MenuChanged(HMENU hmenu) override;
+    void ControlChanged(HWND hctl) override;
+    bool WaitForInput() override;
+    int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override;
+    bool FileDialog(HWND owner, const FileDialogRequest& request, std::string* chosen) override;
+    void SetCursor(CursorShape shape) override;
+    void CaptureChanged(HWND hwnd) override;
+    void Help(HWND owner, const std::string& helpFile, UINT command, const std::string& key) override;
+    void PlaySound(const std::string& path) override;
+
+    // Input handlers report here whether they posted a message, which ends WaitForInput.
+    void Posted(bool posted);
+    // Ends a drag whose release will never come (the window lost the mouse).
+    void LoseCapture();
+
+    // For tests and the program: what is shown.
+    GameWindow* mainWindow() const { return main_; }
+    DialogWindow* dialog() const { return dialogs_.empty() ? nullptr : dialogs_.back(); }
+    HelpViewer* helpViewer() const { return help_; }
+    int messageBoxCount() const { return messageBoxes_; }
+    // Called when a first paint of the main window reached the screen.
+    void setFirstPaintHook(void (*hook)()) { firstPaintHook_ = hook; }
+    void FirstPainted();
+
+private:
+    SdlAudio* audio_;
+    GameWindow* main_ = nullptr;
+    std::vector<DialogWindow*> dialogs_;
+    QPointer<HelpViewer> help_;
+    bool posted_ = false;
+    bool waitCursor_ = false;
+    int messageBoxes_ = 0;
+    void (*firstPaintHook_)() = nullptr;
+    bool firstPainted_ = false;
+};
+
+// Builds the "*.QUI *.qui"-style patterns of a filter so an extension matches in either
+// letter case; "*.*" (every file on Windows) becomes "*".
+std::string CaseBothPatterns(const std::string& pattern);
+// The filter line QFileDialog shows: "Picture Files (*.QUI *.qui)".
+std::string QtFilterLine(const std::string& description, const std::string& pattern);
+
+}  // namespace platform::desktop
