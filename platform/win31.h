@@ -158,6 +158,10 @@ struct OPENFILENAME {
 
 BOOL GetOpenFileName(OPENFILENAME* lpofn);
 BOOL GetSaveFileName(OPENFILENAME* lpofn);
+// Why the last file dialog returned FALSE: 0 when cancelled, FNERR_BUFFERTOOSMALL when the
+// chosen name did not fit lpstrFile.
+#define FNERR_BUFFERTOOSMALL 0x3003
+DWORD CommDlgExtendedError(void);
 
 // ---- MMSYSTEM ------------------------------------------------------------------------
 
