@@ -3,9 +3,15 @@
 // inverting mix mode, rectangular clip regions, bitmaps and text.
 #pragma once
 
+#include <string>
+
 #include "platform/win_types.h"
 
 struct PAINTSTRUCT;
+
+namespace platform {
+struct Surface;
+}
 
 // Stock objects.
 #define WHITE_BRUSH 0
@@ -42,6 +48,9 @@ struct PAINTSTRUCT;
 #define ERROR 0
 #define NULLREGION 1
 #define SIMPLEREGION 2
+
+// GetPixel outside the surface or the clip area.
+#define CLR_INVALID 0xFFFFFFFFu
 
 struct BITMAP {
     int bmType;
@@ -93,3 +102,44 @@ COLORREF SetTextColor(HDC hdc, COLORREF clrref);
 int SetBkMode(HDC hdc, int fnBkMode);
 BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON hicon);
+
+HICON LoadIcon(HINSTANCE hinst, LPCSTR lpszIcon);  // also declared with the USER calls
+
+// ---- Our own additions around the Windows 3.1 calls -------------------------------------
+
+namespace render {
+
+// A drawing context over a pixel buffer the caller owns (memory surfaces for tests, tools
+// and benchmarks). Released with DeleteDC; the surface must outlive the context.
+HDC CreateSurfaceDC(platform::Surface* surface);
+
+// Pens, brushes, regions, bitmaps and contexts created and not yet released (stock
+// objects and icons are not counted). A full paint must leave it where it was.
+int LiveGdiObjects();
+
+// The pixels of a bitmap or an icon, for back ends that show them (nullptr if none).
+const platform::Surface* BitmapSurface(HBITMAP hbm);
+const platform::Surface* IconSurface(HICON hicon);
+
+// A bitmap made from pixels the caller supplies (released with DeleteObject).
+HBITMAP CreateBitmapFromSurface(const platform::Surface& pixels);
+
+// Reads a BMP file (1, 4, 8, 24 or 32 bits per pixel, uncompressed); false if it is not one.
+bool ReadBmpFile(const std::string& path, platform::Surface* out);
+// Writes a 4-bit BMP with the standard 16-colour palette; every pixel must be one of its
+// colours (others take the nearest). Returns the file's bytes.
+std::string EncodeBmp4(const platform::Surface& pixels);
+
+// The standard 16-colour VGA palette (0x00bbggrr).
+extern const COLORREF kVgaPalette[16];
+
+// The default font: the height of a text line and the width of a string in pixels, and
+// whether the real (FreeType) font is in use rather than the built-in fallback.
+int TextHeight();
+int TextWidth(LPCSTR text, int count);
+bool UsingFreeTypeFont();
+// Chooses the font afresh on the next use ($QUILTORA_FONT names a font file to use
+// instead of the system's; one that cannot be read gives the built-in font).
+void ReloadDefaultFont();
+
+}  // namespace render

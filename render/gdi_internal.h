@@ -1,0 +1,118 @@
+// Inside the drawing surface: the object table behind the 16-bit handles, the state of a
+// drawing context and the pixel writer every drawing call goes through.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/surface.h"
+#include "render/gdi.h"
+
+namespace render {
+
+enum class Kind : uint8_t { Free, Pen, Brush, Region, Bitmap, DC, Icon, Font };
+
+// A box [l, r) x [t, b) in surface pixels.
+struct Box {
+    int l = 0, t = 0, r = 0, b = 0;
+    bool Empty() const { return r <= l || b <= t; }
+    Box Intersect(const Box& o) const {
+        Box x{l > o.l ? l : o.l, t > o.t ? t : o.t, r < o.r ? r : o.r, b < o.b ? b : o.b};
+        if (x.Empty()) x = Box{};
+        return x;
+    }
+    void Unite(const Box& o) {
+        if (o.Empty()) return;
+        if (Empty()) {
+            *this = o;
+            return;
+        }
+        if (o.l < l) l = o.l;
+        if (o.t < t) t = o.t;
+        if (o.r > r) r = o.r;
+        if (o.b > b) b = o.b;
+    }
+};
+
+struct DcState {
+    platform::Surface* surface = nullptr;
+    HWND hwnd = 0;          // window contexts only
+    bool memoryDc = false;  // made by CreateCompatibleDC
+    HPEN pen = 0;
+    HBRUSH brush = 0;
+    HBITMAP bitmap = 0;  // memory contexts: the selected bitmap
+    int rop2 = R2_COPYPEN;
+    bool hasSysClip = false;  // the paint area of BeginPaint
+    Box sysClip;
+    bool hasRgnClip = false;  // the selected clip region (a copy)
+    Box rgnClip;
+    COLORREF bkColor = 0x00FFFFFF;
+    COLORREF textColor = 0x00000000;
+    int bkMode = OPAQUE;
+    int curX = 0, curY = 0;
+    int mapMode = MM_TEXT;
+    Box touched;  // pixels written since the context was made
+};
+
+struct GdiObject {
+    Kind kind = Kind::Free;
+    bool stock = false;
+    bool deletePending = false;  // deleted while selected: goes when deselected
+    int selectedIn = 0;          // number of contexts that hold it
+    COLORREF color = 0;          // pens and brushes, as resolved rgb
+    bool null = false;           // null pen or null brush
+    Box rect;                    // regions
+    int bitsPixel = 32;          // bitmaps: depth of the file it came from
+    std::unique_ptr<platform::Surface> pixels;  // bitmaps and icons
+    std::unique_ptr<DcState> dc;
+};
+
+// The live object behind a handle; one released while selected is found only by the
+// contexts that still hold it (withPending).
+GdiObject* Object(HGDIOBJ h, Kind kind, bool withPending = false);
+DcState* Dc(HDC hdc);
+HDC NewDc(platform::Surface* surface);  // a fresh context: white brush, black pen
+HGDIOBJ NewObject(Kind kind);
+void ReleaseDcObject(HDC hdc);
+HBITMAP DefaultBitmapHandle();            // the 1 x 1 bitmap of a fresh memory context
+platform::Surface* DefaultBitmapPixels();
+
+// The rgb a COLORREF paints: palette-relative 0x02bbggrr paints its rgb.
+uint32_t Resolve(COLORREF c);
+
+// Everything a drawing call may write: the surface, clipped by the surface, the paint
+// area and the clip region. The mix mode applies to pens and brushes; for modes that
+// read the destination (R2_NOT and the like) each pixel is changed once per call.
+class Painter {
+public:
+    explicit Painter(DcState* dc, bool useRop = true);
+    ~Painter();
+    bool Ok() const { return surface_ != nullptr && !clip_.Empty(); }
+    const Box& Clip() const { return clip_; }
+    void Plot(int x, int y, uint32_t color);
+    void Span(int x0, int x1, int y, uint32_t color);  // [x0, x1) on row y, clipped
+    void Line(int x0, int y0, int x1, int y1, uint32_t color);  // end point excluded
+    platform::Surface* surface() const { return surface_; }
+
+private:
+    uint32_t Mix(uint32_t dst, uint32_t pen) const;
+    DcState* dc_;
+    platform::Surface* surface_;
+    Box clip_;
+    int rop_;
+    bool stamped_;  // modes that read the destination
+    bool plain_;    // R2_COPYPEN: a plain write
+    uint32_t gen_ = 0;
+    Box touched_;
+};
+
+// The effective clip box of a context (empty when it has no surface).
+Box ClipBox(const DcState* dc);
+
+// Per-pixel generation stamps, so a call changes each pixel once (mix modes, flood fill).
+uint32_t NextStamp(int width, int height);
+uint32_t* StampRow(int width, int y);
+
+}  // namespace render

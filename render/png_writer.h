@@ -1,0 +1,13 @@
+// Writes a pixel surface to a PNG file (8-bit RGB), so that a frame can be looked at.
+#pragma once
+
+#include <string>
+
+#include "platform/surface.h"
+
+namespace render {
+
+// Returns false when the file cannot be written.
+bool WritePng(const platform::Surface& surface, const std::string& path);
+
+}  // namespace render
