@@ -31,16 +31,6 @@ void ReportFirstPaintAndExit() {
 
 }  // namespace
 
-std::string JoinArguments(int argc, char** argv) {
-    // Windows 3.1 handed the program its arguments as one line, separated by spaces.
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) line += ' ';
-        line += argv[i];
-    }
-    return line;
-}
-
 int RunDesktop(int argc, char** argv) {
     g_start = std::chrono::steady_clock::now();
     QApplication app(argc, argv);  // takes its own options (-platform ...) out of argv

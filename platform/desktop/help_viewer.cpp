@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -75,8 +76,15 @@ void HelpViewer::ShowTopic(const QString& anchor) {
     activateWindow();
     // The text is laid out for the window's width only once it is shown: scroll now and
     // again when the layout has settled.
-    browser_->scrollToAnchor(anchor);
-    QTimer::singleShot(0, this, [this, anchor] { browser_->scrollToAnchor(anchor); });
+    auto scroll = [this, anchor] {
+        // The index is the start of the file.
+        if (anchor == QLatin1String("index"))
+            browser_->verticalScrollBar()->setValue(0);
+        else
+            browser_->scrollToAnchor(anchor);
+    };
+    scroll();
+    QTimer::singleShot(0, this, scroll);
 }
 
 void HelpViewer::ShowIndex(const std::string& file) {

@@ -16,7 +16,6 @@ namespace platform::desktop {
 std::string FindHelpFile(const std::string& name);
 
 class HelpViewer : public QWidget {
-    Q_OBJECT
 public:
     explicit HelpViewer(QWidget* parent = nullptr);
 

@@ -387,16 +387,16 @@ void DialogWindow::ControlChanged(HWND hctl) {
     Window* c = FindWindowRecord(hctl);
     if (!w || !c) return;
     w->setEnabled(IsWindowEnabled(hctl));
-    if (auto* b = qobject_cast<QPushButton*>(w))
+    if (auto* b = dynamic_cast<QPushButton*>(w))
         b->setText(Q(c->text));
-    else if (auto* e = qobject_cast<QLineEdit*>(w))
+    else if (auto* e = dynamic_cast<QLineEdit*>(w))
         e->setText(Q(c->text));
-    else if (auto* l = qobject_cast<QLabel*>(w); l && c->control == ControlKind::Text)
+    else if (auto* l = dynamic_cast<QLabel*>(w); l && c->control == ControlKind::Text)
         l->setText(Q(c->text));
 }
 
 void DialogWindow::SurfaceChanged(HWND hctl, const RECT& rc) {
-    if (auto* v = qobject_cast<SurfaceView*>(WidgetFor(hctl))) v->SurfaceRectChanged(rc);
+    if (auto* v = dynamic_cast<SurfaceView*>(WidgetFor(hctl))) v->SurfaceRectChanged(rc);
 }
 
 void DialogWindow::Command(int id) {

@@ -34,7 +34,6 @@ constexpr unsigned kBackgroundRgb = 0xE0E0E0;
 // Shows a window's (or control's) pixel surface scaled by a whole factor, crisp,
 // centred on the background colour; turns mouse input into the window's messages.
 class SurfaceView : public QWidget {
-    Q_OBJECT
 public:
     // fixedFactor 0: the largest whole factor that fits the view; else that factor.
     SurfaceView(QtBackend* backend, HWND hwnd, bool mouseInput, QWidget* parent);
@@ -63,7 +62,6 @@ private:
 };
 
 class GameWindow : public QMainWindow {
-    Q_OBJECT
 public:
     GameWindow(QtBackend* backend, HWND hwnd);
     SurfaceView* view() const { return view_; }
@@ -92,7 +90,6 @@ private:
 
 // A modal dialog of the layer shown as a real dialog with a widget per control.
 class DialogWindow : public QDialog {
-    Q_OBJECT
 public:
     DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int factor);
     HWND hdlg() const { return hdlg_; }
