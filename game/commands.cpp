@@ -1,0 +1,37 @@
+// The WM_COMMAND branch of the main window: the commands by number. Exit, help, About and
+// the colour calibration are here; the game's own commands are in the play_commands files.
+#include "QUILTORA.h"
+#include "game/play_commands.h"
+
+LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
+    static FARPROC lpfnABOUTDLG;
+
+    switch (wParam) {
+    case 10:  // File, Exit
+        SendMessage(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+
+    case 20:  // Help, Index; also F1
+        WinHelp(hwnd, "quiltora.hlp", HELP_INDEX, 0);
+        return 0;
+
+    case 25:  // Help, About; also posted at creation
+        lpfnABOUTDLG = MakeProcInstance(reinterpret_cast<FARPROC>(ABOUTDLG), hInstance);
+        DialogBox(hInstance, "ABOUTDLG", hwnd, reinterpret_cast<DLGPROC>(lpfnABOUTDLG));
+        FreeProcInstance(lpfnABOUTDLG);
+        return 0;
+
+    case 26:  // Help, Quick Reference
+        WinHelp(hwnd, "quiltora.hlp", HELP_KEY, reinterpret_cast<ULONG_PTR>("quickref"));
+        return 0;
+
+    case 86:  // posted at creation after 25: read the piece colours back from the screen
+        SetShapeColor(hwnd);
+        ShapeBrushPen();
+        return 0;
+
+    default:
+        if (DoPlayCommand(hwnd, wParam)) return 0;
+        return DefWindowProc(hwnd, messg, wParam, lParam);
+    }
+}

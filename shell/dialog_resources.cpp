@@ -1,0 +1,51 @@
+// The dialog templates "ABOUTDLG" and "SELPIC", in dialog units, as the resource script
+// lists them.
+#include "platform/dialogs.h"
+#include "shell/resources.h"
+
+namespace {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+platform::DialogTemplate AboutTemplate() {
+    platform::DialogTemplate t;
+    t.style = WS_POPUP | WS_VISIBLE | WS_DLGFRAME | DS_MODALFRAME;
+    t.x = 74;
+    t.y = 40;
+    t.cx = 154;
+    t.cy = 111;
+    t.items = {
+        {"STATIC", "QUILTORAS", -1, 11, 13, 16, 16, kChild | SS_ICON},
+        {"STATIC", "QUILTORAs", -1, 54, 15, 46, 8, kChild | SS_CENTER | WS_GROUP},
+        {"STATIC", "Version 1.0", -1, 56, 24, 44, 8, kChild | SS_CENTER | WS_GROUP},
+        {"BUTTON", "OK", IDOK, 62, 90, 29, 17, kChild | BS_PUSHBUTTON},
+    };
+    return t;
+}
+
+platform::DialogTemplate SelectPictureTemplate() {
+    platform::DialogTemplate t;
+    t.style = WS_POPUP | WS_VISIBLE | WS_DLGFRAME;
+    t.x = 69;
+    t.y = 15;
+    t.cx = 188;
+    t.cy = 223;
+    t.caption = "Select Picture";
+    t.items = {
+        {"BUTTON", "+", 101, 106, 43, 13, 10, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+        {"EDIT", "", 104, 86, 40, 15, 15, kChild | WS_BORDER | WS_TABSTOP | ES_CENTER},
+        {"BUTTON", "Delete", 200, 76, 5, 35, 14, kChild | BS_PUSHBUTTON | WS_DISABLED},
+        {"BUTTON", "-", 102, 68, 43, 13, 10, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+        {"STATIC", "", 105, 6, 60, 176, 160, kChild | SS_BLACKFRAME | WS_GROUP},
+        {"BUTTON", "OK", IDOK, 7, 5, 35, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+        {"BUTTON", "Cancel", IDCANCEL, 147, 5, 35, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+    };
+    return t;
+}
+
+}  // namespace
+
+void RegisterQuiltorasDialogs(void) {
+    platform::RegisterDialogTemplate("ABOUTDLG", AboutTemplate());
+    platform::RegisterDialogTemplate("SELPIC", SelectPictureTemplate());
+}

@@ -1,0 +1,101 @@
+// The main window procedure: creation, painting and destruction here; commands and the
+// mouse go to the game.
+#include "QUILTORA.h"
+
+namespace {
+
+const char szShapePallet[] = "HORZPALLET";
+const char szBitmapSave[] = "SAVEMODE";
+const char szBitmapSkill[] = "SKILLLEVEL";
+
+POINT PointOf(LPARAM lParam) {
+    POINT pt;
+    pt.x = int16_t(LOWORD(lParam));
+    pt.y = int16_t(HIWORD(lParam));
+    return pt;
+}
+
+}  // namespace
+
+LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
+    PAINTSTRUCT ps;
+    HDC hdc;
+
+    switch (messg) {
+    case WM_CREATE:
+        hInstance = reinterpret_cast<const CREATESTRUCT*>(lParam)->hInstance;
+        hMenu = GetMenu(hwnd);
+
+        hBitmap = LoadBitmap(hInst1, szShapePallet);
+        hBitmapSave = LoadBitmap(hInst1, szBitmapSave);
+        hBitmapSkill = LoadBitmap(hInst1, szBitmapSkill);
+
+        hBrush[0] = GetStockObject(WHITE_BRUSH);
+        hBrush[1] = GetStockObject(BLACK_BRUSH);
+        hBrush[2] = GetStockObject(NULL_BRUSH);
+        hPen[0] = GetStockObject(WHITE_PEN);
+        hPen[1] = GetStockObject(BLACK_PEN);
+        hPen[2] = GetStockObject(NULL_PEN);
+
+        ShapeBrushPen();
+
+        EnableMenuItem(hMenu, 80, MF_BYCOMMAND | MF_GRAYED);
+        CheckFlags(hMenu);
+
+        // The About box, then the colour calibration: both after the first paint.
+        PostMessage(hwnd, WM_COMMAND, 25, 0);
+        PostMessage(hwnd, WM_COMMAND, 86, 0);
+        return 0;
+
+    case WM_PAINT:
+        hdc = BeginPaint(hwnd, &ps);
+        PaintBoard(hdc);
+        SetWindowCaption(hwnd);
+        CheckFlags(hMenu);
+        if (nPicOnBoard == 1) ShowSelect(hdc);
+        if (nMakeMode == 1) DrawMakePic(hdc);
+        DrawColorShapes(hdc);
+        EndPaint(hwnd, &ps);
+        nDidPaint = 1;
+        return 0;
+
+    case WM_DESTROY:
+        DeleteObject(GetClassWord(hwnd, GCW_HBRBACKGROUND));
+        if (hBitmap) DeleteObject(hBitmap);
+        if (hBitmapSave) DeleteObject(hBitmapSave);
+        if (hBitmapSkill) DeleteObject(hBitmapSkill);
+        hBitmap = hBitmapSave = hBitmapSkill = 0;
+        for (int i = 0; i < 7; i++) {
+            if (SHAPE[i].hBrush) DeleteObject(SHAPE[i].hBrush);
+            if (SHAPE[i].hPen) DeleteObject(SHAPE[i].hPen);
+            SHAPE[i].hBrush = 0;
+            SHAPE[i].hPen = 0;
+        }
+        if (hClipRgn) DeleteObject(hClipRgn);
+        hClipRgn = 0;
+        if (hEntireRgn) DeleteObject(hEntireRgn);
+        hEntireRgn = 0;
+        WinHelp(hwnd, "quiltora.hlp", HELP_QUIT, 0);
+        PostQuitMessage(0);
+        return 0;
+
+    case WM_COMMAND:
+        return DoCommand(hwnd, messg, wParam, lParam);
+
+    case WM_LBUTTONDOWN:
+        MouseLButtonDown(hwnd, wParam, PointOf(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        MouseMove(hwnd, wParam, PointOf(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        MouseLButtonUp(hwnd, wParam, PointOf(lParam));
+        return 0;
+    case WM_RBUTTONDOWN:
+        MouseRButtonDown(hwnd, wParam, PointOf(lParam));
+        return 0;
+
+    default:
+        return DefWindowProc(hwnd, messg, wParam, lParam);
+    }
+}
