@@ -144,8 +144,10 @@ int SavePic(void) {
     // The new record goes right behind the last complete one, over any incomplete rest.
     LONG offset = RecordOffset(nPicCnt);
     LONG oldLength = _llseek(hf, 0, 2);
-    if (oldLength < 0 || oldLength < (nPicCnt > 0 ? offset : 0) || oldLength - offset > PICRECORD_LEN) {
-        _lclose(hf);  // the file changed under us since it was read: leave it
+    if (oldLength < 0 || oldLength < (nPicCnt > 0 ? offset : 0) || oldLength - offset >= PICRECORD_LEN) {
+        // A complete record lies where the new one would go (the file changed since it
+        // was read, or a read failed part way): writing there would destroy it.
+        _lclose(hf);
         return PIC_SAVE_WRITE_FAILED;
     }
     std::vector<char> tail;
@@ -195,14 +197,12 @@ int DeletePics(void) {
                 }
                 ok = WriteAll(hf, record, PICRECORD_LEN);
             }
-            // What lies beyond the 50th record is never shown, but it is the player's.
-            LONG beyond = RecordOffset(MAXPICS);
-            if (ok && count == MAXPICS && (LONG)old.size() > beyond) {
-                for (LONG at = beyond; ok && at < (LONG)old.size(); at += PICRECORD_LEN) {
-                    LONG chunk = (LONG)old.size() - at < PICRECORD_LEN ? (LONG)old.size() - at : PICRECORD_LEN;
-                    ok = WriteAll(hf, old.data() + at, (UINT)chunk);
-                }
-            }
+            // Complete records the table does not hold (those beyond the 50th, or ones a
+            // failed read left out) are never shown, but they are the player's: keep them
+            // behind the kept pictures. An incomplete rest is no picture and is dropped.
+            LONG oldRecords = ((LONG)old.size() - PICFILE_HEADER_LEN) / PICRECORD_LEN;
+            for (LONG n = count; ok && n < oldRecords; n++)
+                ok = WriteAll(hf, old.data() + RecordOffset((int)n), PICRECORD_LEN);
             ok = ok && platform::SyncFile(hf);
             ok = (_lclose(hf) == 0) && ok;
             if (ok && platform::RenameFile(tempPath.c_str(), szFile))
