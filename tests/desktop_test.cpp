@@ -13,7 +13,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/desktop/desktop_main.h"
 #include "platform/desktop/help_viewer.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/desktop/scaling.h"
@@ -202,13 +201,244 @@ TEST(HelpFile, HasEveryTopicTheGameAsksFor) {
         EXPECT_NE(html.find(item), std::string::npos) << item;
 }
 
-// ---- Command line ---------------------------------------------------------------------------
+}  // namespace
 
-TEST(CommandLine, ArgumentsAreJoinedBySpaces) {
-    char a0[] = "quiltoras", a1[] = "/a", a2[] = "x", a3[] = "y z";
-    char* argv[] = {a0, a1, a2, a3, nullptr};
-    EXPECT_EQ(pd::JoinArguments(4, argv), "/a x y z");
-    EXPECT_EQ(pd::JoinArguments(1, argv), "");
+// ---- The real program on the offscreen platform -------------------------------------------
+
+#include <QAction>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <sys/wait.h>
+
+#include "QUILTORA.h"
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/surface.h"
+#include "platform/window_table.h"
+#include "shell/run_game.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+int RunProgram() {
+    static char name[] = "quiltoras";
+    static char* argv[] = {name, nullptr};
+    return RunGame(1, argv);
+}
+// The click: on the shape bar's first button, which stages its piece.
+constexpr int kClickX = 150, kClickY = 60;
+
+std::vector<uint32_t> MainPixels() {
+    platform::Surface* s = platform::GetWindowSurface(platform::MainWindow());
+    if (!s) return {};
+    return s->pixels;
+}
+
+// Runs the program on the headless back end in a child process (the game's globals
+// start fresh there) and returns the main window's pixels after the same steps.
+std::vector<uint32_t> HeadlessPixelsAfterClick() {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        platform::headless::HeadlessBackend hb;
+        hb.Install();
+        hb.PressInDialog("ABOUTDLG", IDOK);
+        hb.LeftClick(kClickX, kClickY);
+        std::vector<uint32_t> pixels;
+        hb.Do([&] { pixels = MainPixels(); });
+        hb.MenuCommand(10);
+        RunProgram();
+        size_t bytes = pixels.size() * 4;
+        const char* p = reinterpret_cast<const char*>(pixels.data());
+        while (bytes > 0) {
+            ssize_t n = write(fds[1], p, bytes);
+            if (n <= 0) break;
+            p += n;
+            bytes -= size_t(n);
+        }
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::vector<uint32_t> pixels(size_t(kW) * kH);
+    char* p = reinterpret_cast<char*>(pixels.data());
+    size_t want = pixels.size() * 4, got = 0;
+    while (got < want) {
+        ssize_t n = read(fds[0], p + got, want - got);
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got != want) return {};
+    return pixels;
+}
+
+// What the view shows, read back to client pixels: the centre of each scaled square.
+std::vector<uint32_t> ShownPixels(pd::SurfaceView* view) {
+    QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    pd::Placement p = view->placement();
+    double dpr = shot.devicePixelRatio();
+    std::vector<uint32_t> out(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            int sx = int((p.x + x * p.factor + p.factor / 2) * dpr), sy = int((p.y + y * p.factor + p.factor / 2) * dpr);
+            QRgb c = shot.pixel(sx, sy);
+            out[size_t(y) * kW + x] = RGB(qRed(c), qGreen(c), qBlue(c));
+        }
+    return out;
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+size_t Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+TEST(RealProgram, StartsPaintsAnswersAClickAndShowsWhatHeadlessShows) {
+    std::vector<uint32_t> headless = HeadlessPixelsAfterClick();
+    ASSERT_EQ(headless.size(), size_t(kW) * kH) << "the headless run failed";
+
+    App();
+    pd::QtBackend backend;
+    platform::SetBackend(&backend);
+
+    enum Stage { WaitAbout, WaitBoard, Clicked, Done } stage = WaitAbout;
+    std::vector<uint32_t> before, shownAfter, surfaceAfter;
+    bool aboutShown = false, maximised = false;
+    std::string caption;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        // A bound on polling, so a program that never gets there fails instead of hanging.
+        if (++ticks > 3000) {
+            ADD_FAILURE() << "stuck at stage " << stage;
+            if (backend.mainWindow()) backend.mainWindow()->ActionFor(10)->trigger();
+            timer.stop();
+            return;
+        }
+        pd::GameWindow* w = backend.mainWindow();
+        if (!w) return;
+        switch (stage) {
+            case WaitAbout: {
+                pd::DialogWindow* d = backend.dialog();
+                if (!d || !d->isVisible()) return;
+                aboutShown = true;
+                maximised = w->isMaximized();
+                caption = w->windowTitle().toStdString();
+                QPushButton* ok = nullptr;
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (b->text() == "OK") ok = b;
+                if (!ok) {
+                    ADD_FAILURE() << "the About box has no OK button";
+                    stage = Done;
+                    w->ActionFor(10)->trigger();
+                    return;
+                }
+                QPoint c = ok->rect().center();
+                SendMouse(ok, QEvent::MouseButtonPress, c, Qt::LeftButton, Qt::LeftButton);
+                SendMouse(ok, QEvent::MouseButtonRelease, c, Qt::LeftButton, Qt::NoButton);
+                stage = WaitBoard;
+                return;
+            }
+            case WaitBoard: {
+                if (backend.dialog()) return;
+                // The calibration posted after the About box has run: we are idle again.
+                before = ShownPixels(w->view());
+                pd::Placement p = w->view()->placement();
+                QPoint at(p.x + kClickX * p.factor + p.factor / 2, p.y + kClickY * p.factor + p.factor / 2);
+                SendMouse(w->view(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                SendMouse(w->view(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+                stage = Clicked;
+                return;
+            }
+            case Clicked: {
+                shownAfter = ShownPixels(w->view());
+                surfaceAfter = MainPixels();
+                stage = Done;
+                QAction* exit = w->ActionFor(10);
+                ASSERT_NE(exit, nullptr);
+                exit->trigger();  // File > Exit
+                timer.stop();
+                return;
+            }
+            case Done:
+                return;
+        }
+    });
+    timer.start();
+    int result = RunProgram();
+    platform::SetBackend(nullptr);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(aboutShown);
+    EXPECT_TRUE(maximised) << "the window opens maximised";
+    EXPECT_EQ(caption, "QUILTORAs");
+    ASSERT_EQ(stage, Done);
+    ASSERT_EQ(before.size(), headless.size());
+    if (std::getenv("QUILTORA_TEST_DUMP")) {
+        QImage(reinterpret_cast<const uchar*>(before.data()), kW, kH, QImage::Format_RGBX8888).save("/tmp/before.png");
+        QImage(reinterpret_cast<const uchar*>(shownAfter.data()), kW, kH, QImage::Format_RGBX8888).save("/tmp/after.png");
+    }
+    // The board was painted: far from a blank window.
+    size_t white = std::count(before.begin(), before.end(), RGB(255, 255, 255));
+    EXPECT_GT(white, before.size() / 4);
+    EXPECT_LT(white, before.size());
+    // The click was answered: the staging box shows a piece now.
+    size_t changedInStaging = 0;
+    for (int y = rectSmall.top; y < rectSmall.bottom; ++y)
+        for (int x = rectSmall.left; x < rectSmall.right; ++x)
+            changedInStaging += before[size_t(y) * kW + x] != shownAfter[size_t(y) * kW + x];
+    EXPECT_GT(changedInStaging, 100u);
+    // What the desktop shows is, pixel for pixel, what the headless run drew.
+    EXPECT_EQ(Differences(surfaceAfter, headless), 0u);
+    EXPECT_EQ(Differences(shownAfter, headless), 0u);
+    // Exit released every window.
+    EXPECT_EQ(platform::LiveWindowCount(), 0);
+}
+
+TEST(RealProgram, MenuBarMirrorsTheModel) {
+    App();
+    pd::QtBackend backend;
+    platform::SetBackend(&backend);
+    std::vector<std::string> barTexts, helpTexts;
+    bool expertChecked = false, closeGreyed = false, snapChecked = false, flipOnBar = false;
+    QString indexText;
+    QTimer::singleShot(0, [&] {
+        pd::GameWindow* w = backend.mainWindow();
+        if (!w) return;
+        for (QAction* a : w->menuBar()->actions()) barTexts.push_back(a->text().toStdString());
+        if (w->helpBar())
+            for (QAction* a : w->helpBar()->actions()) helpTexts.push_back(a->text().toStdString());
+        expertChecked = w->ActionFor(92) && w->ActionFor(92)->isChecked();
+        snapChecked = w->ActionFor(60) && w->ActionFor(60)->isChecked();
+        closeGreyed = w->ActionFor(94) && !w->ActionFor(94)->isEnabled();
+        flipOnBar = w->menuBar()->actions().contains(w->ActionFor(70));
+        if (w->ActionFor(20)) indexText = w->ActionFor(20)->text();
+        if (auto* d = backend.dialog()) d->reject();  // Esc on the About box
+        w->ActionFor(10)->trigger();
+    });
+    RunProgram();
+    platform::SetBackend(nullptr);
+    EXPECT_EQ(barTexts, (std::vector<std::string>{"&File", "&Picture", "&Options", "F&lip Parallelogram", "&Mouse Help"}));
+    EXPECT_EQ(helpTexts, (std::vector<std::string>{"&Help"}));
+    EXPECT_TRUE(expertChecked);
+    EXPECT_TRUE(snapChecked);
+    EXPECT_TRUE(closeGreyed);
+    EXPECT_TRUE(flipOnBar);
+    EXPECT_EQ(indexText, "&Index\tF1");
 }
 
 }  // namespace

@@ -6,13 +6,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
-#include "QUILTORA.h"
 #include "platform/backend.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/desktop/sdl_audio.h"
+#include "shell/run_game.h"
 
 namespace platform::desktop {
 
@@ -43,10 +41,7 @@ int RunDesktop(int argc, char** argv) {
         backend.setFirstPaintHook(ReportFirstPaintAndExit);
     SetBackend(&backend);
 
-    std::string line = JoinArguments(argc, argv);
-    std::vector<char> cmdLine(line.begin(), line.end());
-    cmdLine.push_back('\0');
-    int result = WINMAIN(1, 0, cmdLine.data(), SW_SHOWNORMAL);
+    int result = RunGame(argc, argv);
 
     SetBackend(nullptr);
     return result;

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <filesystem>
 #include <system_error>
@@ -475,7 +476,9 @@ void QtBackend::WindowShown(HWND hwnd, int nCmdShow) {
         main_->hide();
         return;
     }
-    // The game's window always opens maximised.
+    // The game's window always opens maximised. Without a window manager (a bare X
+    // server) nobody maximises it, so it also takes the screen's free area itself.
+    if (QScreen* screen = main_->screen()) main_->setGeometry(screen->availableGeometry());
     main_->showMaximized();
 }
 

@@ -97,9 +97,9 @@ public:
     void SurfaceChanged(HWND hctl, const RECT& rc);
     QWidget* WidgetFor(HWND hctl) const;
     bool ended = false;
+    void reject() override;  // Esc and the close button: the dialog's Cancel (id 2)
 
 protected:
-    void reject() override;  // Esc and the close button: the dialog's Cancel (id 2)
     void keyPressEvent(QKeyEvent*) override;
     void closeEvent(QCloseEvent*) override;
 
