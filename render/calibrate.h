@@ -1,0 +1,13 @@
+// The colour calibration on a given context (SetShapeColor takes the window's).
+#pragma once
+
+#include "platform/win_types.h"
+
+namespace render {
+
+// Repaints each bar button's piece image with the piece's brush and records the colour
+// read back from it as the piece's colour. A pixel that cannot be read (the bar off the
+// surface) keeps the colour the piece had.
+void CalibrateShapeColors(HDC hdc);
+
+}  // namespace render
