@@ -120,6 +120,8 @@ void ResetFileCallCounts() {
 
 int FileFaultsFired() { return State().fired; }
 
+size_t OpenFileCount() { return State().fds.size(); }
+
 HFILE CreateNewFile(const char* path) {
     if (Faulted(FileCall::Create) || !path || !*path) return HFILE_ERROR;
     int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

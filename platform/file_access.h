@@ -3,6 +3,7 @@
 // a fault hook so that a test can make any call fail or a transfer come up short.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/win31.h"
@@ -21,6 +22,8 @@ void ClearFileFaults();
 // How many calls of a kind were made since the start (or ResetFileCallCounts).
 int FileCallCount(FileCall call);
 void ResetFileCallCounts();
+// How many files are open now (for leak checks).
+size_t OpenFileCount();
 // How many faults have fired since the start (or ResetFileCallCounts).
 int FileFaultsFired();
 
