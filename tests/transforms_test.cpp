@@ -43,7 +43,13 @@ void ExpectPoints(const Points& got, const std::vector<POINT>& want) {
 
 class Transforms : public ::testing::Test {
 protected:
-    void SetUp() override { DefineTangShapes(); }
+    void SetUp() override {
+        DefineTangShapes();
+        nLevel = 3;
+        nSoundFlag = 0;
+        nWhich = 7;
+        platform::ClearSoundRequests();
+    }
 };
 
 // ---- Rotation at home -----------------------------------------------------------------
