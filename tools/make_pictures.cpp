@@ -87,7 +87,7 @@ bool WriteContactSheet(const std::string& path, const Picture* pics, int nCount,
         for (int x = cx; x < cx + kCellW; x++) s.Set(x, cy + kCellH - 1, 200);
         for (int y = cy; y < cy + kCellH; y++) s.Set(cx + kCellW - 1, y, 200);
         DrawNumber(s, cx + 4, cy + 4, n + 1);
-        for (int p = 0; p < 7; p++) FillPiece(s, pics[n][p], cx + 3, cy + 18, bShaded ? (unsigned char)(20 + 30 * p) : 0);
+        for (int p = 0; p < 7; p++) FillPiece(s, pics[n][p], cx + 3, cy + 18, bShaded ? (unsigned char)(20 + 12 * p) : 0);
     }
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
