@@ -10,10 +10,6 @@
 
 namespace platform {
 
-// The back end may not be linked into every program (tools, fuzzing): without it no
-// back end can have been set.
-Backend* GetBackend() __attribute__((weak));
-
 namespace {
 
 struct Menu {
@@ -81,7 +77,6 @@ MenuItem* Locate(HMENU hmenu, UINT idItem, UINT flags) {
 }
 
 void Notify(HMENU hmenu) {
-    if (&GetBackend == nullptr) return;
     if (Backend* b = GetBackend()) b->MenuChanged(hmenu);
 }
 

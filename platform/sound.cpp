@@ -9,9 +9,6 @@
 
 namespace platform {
 
-// Programs without a back end (tools, fuzzing) never set one.
-Backend* GetBackend() __attribute__((weak));
-
 namespace {
 
 std::vector<SoundRequest>& Log() {
@@ -39,7 +36,6 @@ std::string ResolveSoundFile(const std::string& name) {
 BOOL sndPlaySound(LPCSTR lpszSoundName, UINT fuOptions) {
     std::string name = lpszSoundName ? lpszSoundName : "";
     platform::Log().push_back({name, fuOptions});
-    if (&platform::GetBackend == nullptr) return TRUE;
     platform::Backend* backend = platform::GetBackend();
     if (!backend) return TRUE;
     std::string path = platform::ResolveSoundFile(name);
