@@ -2,6 +2,7 @@
 #include "QUILTORA.h"
 
 void OutOfBounds(int nshapenum) {
+    if (nshapenum < 0 || nshapenum > 6) return;  // 7 is no piece
     const RECT& rc = (nLevel == 3) ? rectLeft : rectLarge;
     const int left = rc.left + 2, right = rc.right - 2;
     const int top = rc.top + 2, bottom = rc.bottom - 3;  // 3 at the bottom, not 2

@@ -2,6 +2,7 @@
 #include "QUILTORA.h"
 
 void FlipShape(void) {
+    if (nWhich < 0 || nWhich > 6) return;  // 7 is no piece
     POINT* pt = SHAPE[nWhich].ptcurr;
     int XC = pt[5].x;
     for (int k = 0; k < 5; k++) pt[k].x = (int16_t)(2 * XC - pt[k].x);

@@ -2,6 +2,7 @@
 #include "QUILTORA.h"
 
 void OffsetShapePoints(int nIndex, int dx, int dy) {
+    if (nIndex < 0 || nIndex > 6) return;  // 7 is no piece
     for (int k = 0; k < 6; k++) {
         SHAPE[nIndex].ptcurr[k].x = (int16_t)(SHAPE[nIndex].ptcurr[k].x + dx);
         SHAPE[nIndex].ptcurr[k].y = (int16_t)(SHAPE[nIndex].ptcurr[k].y + dy);

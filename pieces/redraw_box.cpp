@@ -4,6 +4,7 @@
 RECT rectClip;
 
 void Invalid(void) {
+    if (nWhich < 0 || nWhich > 6) return;  // 7 is no piece: the box stays as it was
     const POINT* pt = SHAPE[nWhich].ptcurr;
     int xmin = pt[0].x, xmax = pt[0].x, ymin = pt[0].y, ymax = pt[0].y;
     for (int k = 1; k < 4; k++) {

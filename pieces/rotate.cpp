@@ -2,6 +2,7 @@
 #include "QUILTORA.h"
 
 void RotateShapePoints(int nIndex, int nDirection) {
+    if (nIndex < 0 || nIndex > 6) return;  // 7 is no piece
     POINT* pt = SHAPE[nIndex].ptcurr;
     POINT ptStep1[6], ptStep2[6];
     int X1 = pt[0].x;

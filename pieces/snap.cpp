@@ -4,6 +4,7 @@
 #include "QUILTORA.h"
 
 void SnapShape(void) {
+    if (nWhich < 0 || nWhich > 6) return;  // 7 is no piece
     // First match wins: lowest other piece, then lowest own corner, then lowest target corner.
     for (int i = 0; i < 7; i++) {
         if (SHAPE[i].nShapeOnBoard != 1 || i == nWhich) continue;

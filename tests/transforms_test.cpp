@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -351,6 +352,30 @@ TEST_F(Transforms, SnapWithSoundOffPlaysNothing) {
     SnapShape();
     EXPECT_EQ(SHAPE[3].ptcurr[0].x, 310);
     EXPECT_TRUE(platform::SoundRequests().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An index outside 0..6 (7 is "no piece") never addresses a record: nothing changes.
+TEST(NoPiece, OperationsIgnoreIndicesOutsideTheSet) {
+    DefineTangShapes();
+    tangshape before[7];
+    std::memcpy(before, SHAPE, sizeof before);
+    rectClip = {1, 2, 3, 4};
+    for (int index : {7, -1, 8, 32767}) {
+        OffsetShapePoints(index, 5, 5);
+        RotateShapePoints(index, 0);
+        OutOfBounds(index);
+        nWhich = (int16_t)index;
+        FlipShape();
+        SnapShape();
+        Invalid();
+    }
+    EXPECT_EQ(std::memcmp(before, SHAPE, sizeof before), 0);
+    EXPECT_EQ(rectClip.left, 1);
+    EXPECT_EQ(rectClip.bottom, 4);
 }
 
 }  // namespace
