@@ -18,6 +18,16 @@ protected:
     platform::Surface screen{640, 480, kBack};
     HDC hdc = 0;
     void SetUp() override {
+        // The game state as the program starts with it, also when the cases of this file
+        // run one after another in one process.
+        nLevel = 3;
+        nMakeMode = 0;
+        nPicOnBoard = 0;
+        nSelectColor = 0;
+        nBlackSwitch = 0;
+        nWhich = 7;
+        nShape = 7;
+        ReleaseClipRgn();
         DefineTangShapes();
         hBitmap = LoadBitmap(0, "HORZPALLET");
         hBitmapSave = LoadBitmap(0, "SAVEMODE");
