@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTextBrowser>
 #include <QScrollBar>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -324,10 +325,8 @@ TEST(RealProgram, StartsPaintsAnswersAClickAndShowsWhatHeadlessShows) {
     QObject::connect(&timer, &QTimer::timeout, [&] {
         // A bound on polling, so a program that never gets there fails instead of hanging.
         if (++ticks > 3000) {
-            ADD_FAILURE() << "stuck at stage " << stage;
-            if (backend.mainWindow()) backend.mainWindow()->ActionFor(10)->trigger();
-            timer.stop();
-            return;
+            std::fprintf(stderr, "the program got stuck at stage %d\n", int(stage));
+            std::_Exit(1);
         }
         pd::GameWindow* w = backend.mainWindow();
         if (!w) return;
@@ -342,10 +341,8 @@ TEST(RealProgram, StartsPaintsAnswersAClickAndShowsWhatHeadlessShows) {
                 for (QPushButton* b : d->findChildren<QPushButton*>())
                     if (b->text() == "OK") ok = b;
                 if (!ok) {
-                    ADD_FAILURE() << "the About box has no OK button";
-                    stage = Done;
-                    w->ActionFor(10)->trigger();
-                    return;
+                    std::fprintf(stderr, "the About box has no OK button\n");
+                    std::_Exit(1);
                 }
                 QPoint c = ok->rect().center();
                 SendMouse(ok, QEvent::MouseButtonPress, c, Qt::LeftButton, Qt::LeftButton);
@@ -416,20 +413,37 @@ TEST(RealProgram, MenuBarMirrorsTheModel) {
     std::vector<std::string> barTexts, helpTexts;
     bool expertChecked = false, closeGreyed = false, snapChecked = false, flipOnBar = false;
     QString indexText;
-    QTimer::singleShot(0, [&] {
+    bool read = false;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks > 3000) {
+            std::fprintf(stderr, "the program never showed its window and About box\n");
+            std::_Exit(1);
+        }
         pd::GameWindow* w = backend.mainWindow();
         if (!w) return;
-        for (QAction* a : w->menuBar()->actions()) barTexts.push_back(a->text().toStdString());
-        if (w->helpBar())
-            for (QAction* a : w->helpBar()->actions()) helpTexts.push_back(a->text().toStdString());
-        expertChecked = w->ActionFor(92) && w->ActionFor(92)->isChecked();
-        snapChecked = w->ActionFor(60) && w->ActionFor(60)->isChecked();
-        closeGreyed = w->ActionFor(94) && !w->ActionFor(94)->isEnabled();
-        flipOnBar = w->menuBar()->actions().contains(w->ActionFor(70));
-        if (w->ActionFor(20)) indexText = w->ActionFor(20)->text();
-        if (auto* d = backend.dialog()) d->reject();  // Esc on the About box
+        if (!read) {
+            if (!backend.dialog()) return;  // the About box comes once the loop runs
+            for (QAction* a : w->menuBar()->actions()) barTexts.push_back(a->text().toStdString());
+            if (w->helpBar())
+                for (QAction* a : w->helpBar()->actions()) helpTexts.push_back(a->text().toStdString());
+            expertChecked = w->ActionFor(92) && w->ActionFor(92)->isChecked();
+            snapChecked = w->ActionFor(60) && w->ActionFor(60)->isChecked();
+            closeGreyed = w->ActionFor(94) && !w->ActionFor(94)->isEnabled();
+            flipOnBar = w->menuBar()->actions().contains(w->ActionFor(70));
+            if (w->ActionFor(20)) indexText = w->ActionFor(20)->text();
+            read = true;
+            backend.dialog()->reject();  // Esc on the About box
+            return;
+        }
+        // The menu is out of reach while the modal About box is open.
+        if (backend.dialog()) return;
+        timer.stop();
         w->ActionFor(10)->trigger();
     });
+    timer.start();
     RunProgram();
     platform::SetBackend(nullptr);
     EXPECT_EQ(barTexts, (std::vector<std::string>{"&File", "&Picture", "&Options", "F&lip Parallelogram", "&Mouse Help"}));
