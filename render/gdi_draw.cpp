@@ -3,6 +3,7 @@
 // the clip region first, so any coordinate is safe.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "render/gdi_internal.h"
 
@@ -37,6 +38,22 @@ GdiObject* BrushOf(DcState* dc) {
     return (b && !b->null) ? b : nullptr;
 }
 
+// Fills n pixels with one colour: a few plain stores, then the filled part copied onto
+// the rest in doubling chunks, which the C library does with its widest moves.
+void FillPixels(uint32_t* p, int n, uint32_t c) {
+    if (n <= 32) {
+        for (int i = 0; i < n; ++i) p[i] = c;
+        return;
+    }
+    for (int i = 0; i < 16; ++i) p[i] = c;
+    int done = 16;
+    while (done < n) {
+        int chunk = done < n - done ? done : n - done;
+        std::memcpy(p + done, p, size_t(chunk) * sizeof(uint32_t));
+        done += chunk;
+    }
+}
+
 }  // namespace
 
 uint32_t NextStamp(int width, int height) {
@@ -68,7 +85,7 @@ Painter::Painter(DcState* dc, bool useRop)
 }
 
 Painter::~Painter() {
-    if (dc_) dc_->touched.Unite(touched_);
+    if (dc_ && tl_ < tr_) dc_->touched.Unite(Box{tl_, tt_, tr_, tb_});
 }
 
 uint32_t Painter::Mix(uint32_t d, uint32_t p) const {
@@ -82,12 +99,9 @@ uint32_t Painter::Mix(uint32_t d, uint32_t p) const {
     return r & 0x00FFFFFFu;
 }
 
-void Painter::Plot(int x, int y, uint32_t color) {
-    if (x < clip_.l || x >= clip_.r || y < clip_.t || y >= clip_.b) return;
+void Painter::PlotMixed(int x, int y, uint32_t color) {
     uint32_t* px = surface_->Row(y) + x;
-    if (plain_) {
-        *px = color;
-    } else if (rop_ == 11) {
+    if (rop_ == 11) {
         return;
     } else if (stamped_) {
         uint32_t& s = StampRow(surface_->width, y)[x];
@@ -97,7 +111,7 @@ void Painter::Plot(int x, int y, uint32_t color) {
     } else {
         *px = Mix(*px, color);
     }
-    touched_.Unite(Box{x, y, x + 1, y + 1});
+    Touch(x, y, x + 1);
 }
 
 void Painter::Span(int x0, int x1, int y, uint32_t color) {
@@ -107,7 +121,7 @@ void Painter::Span(int x0, int x1, int y, uint32_t color) {
     if (x1 <= x0 || rop_ == 11) return;
     uint32_t* row = surface_->Row(y);
     if (plain_) {
-        std::fill(row + x0, row + x1, color);
+        FillPixels(row + x0, x1 - x0, color);
     } else if (stamped_) {
         uint32_t* s = StampRow(surface_->width, y);
         for (int x = x0; x < x1; ++x) {
@@ -118,7 +132,7 @@ void Painter::Span(int x0, int x1, int y, uint32_t color) {
     } else {
         for (int x = x0; x < x1; ++x) row[x] = Mix(row[x], color);
     }
-    touched_.Unite(Box{x0, y, x1, y + 1});
+    Touch(x0, y, x1);
 }
 
 void Painter::Line(int x0, int y0, int x1, int y1, uint32_t color) {
@@ -286,8 +300,12 @@ BOOL FloodFill(HDC hdc, int nXStart, int nYStart, COLORREF clrref) {
     if ((s->At(nXStart, nYStart) & 0xFFFFFF) == border) return FALSE;
 
     const uint32_t gen = NextStamp(s->width, s->height);
+    const size_t W = size_t(s->width);
+    uint32_t* const stamps = StampRow(s->width, 0);
+    const uint32_t* const pix = s->pixels.data();
     auto open = [&](int x, int y) {
-        return StampRow(s->width, y)[x] != gen && (s->Row(y)[x] & 0xFFFFFF) != border;
+        size_t i = size_t(y) * W + size_t(x);
+        return stamps[i] != gen && (pix[i] & 0xFFFFFF) != border;
     };
     struct Seed {
         int x, y;
@@ -302,7 +320,7 @@ BOOL FloodFill(HDC hdc, int nXStart, int nYStart, COLORREF clrref) {
         int xl = sd.x, xr = sd.x;
         while (xl - 1 >= c.l && open(xl - 1, sd.y)) --xl;
         while (xr + 1 < c.r && open(xr + 1, sd.y)) ++xr;
-        uint32_t* st = StampRow(s->width, sd.y);
+        uint32_t* st = stamps + size_t(sd.y) * W;
         for (int x = xl; x <= xr; ++x) st[x] = gen;
         p.Span(xl, xr + 1, sd.y, fill);
         for (int ny : {sd.y - 1, sd.y + 1}) {

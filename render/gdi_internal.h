@@ -91,12 +91,27 @@ public:
     ~Painter();
     bool Ok() const { return surface_ != nullptr && !clip_.Empty(); }
     const Box& Clip() const { return clip_; }
-    void Plot(int x, int y, uint32_t color);
+    void Plot(int x, int y, uint32_t color) {
+        if (x < clip_.l || x >= clip_.r || y < clip_.t || y >= clip_.b) return;
+        if (plain_) {
+            surface_->Row(y)[x] = color;
+            Touch(x, y, x + 1);
+        } else {
+            PlotMixed(x, y, color);
+        }
+    }
     void Span(int x0, int x1, int y, uint32_t color);  // [x0, x1) on row y, clipped
     void Line(int x0, int y0, int x1, int y1, uint32_t color);  // end point excluded
     platform::Surface* surface() const { return surface_; }
 
 private:
+    void Touch(int x0, int y, int x1) {
+        if (x0 < tl_) tl_ = x0;
+        if (x1 > tr_) tr_ = x1;
+        if (y < tt_) tt_ = y;
+        if (y + 1 > tb_) tb_ = y + 1;
+    }
+    void PlotMixed(int x, int y, uint32_t color);
     uint32_t Mix(uint32_t dst, uint32_t pen) const;
     DcState* dc_;
     platform::Surface* surface_;
@@ -105,7 +120,7 @@ private:
     bool stamped_;  // modes that read the destination
     bool plain_;    // R2_COPYPEN: a plain write
     uint32_t gen_ = 0;
-    Box touched_;
+    int tl_ = 1 << 30, tt_ = 1 << 30, tr_ = -(1 << 30), tb_ = -(1 << 30);  // pixels written
 };
 
 // The effective clip box of a context (empty when it has no surface).
