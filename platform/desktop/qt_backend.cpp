@@ -356,7 +356,9 @@ DialogWindow::DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int fa
             }
             case ControlKind::Icon: {
                 auto* l = new QLabel(this);
-                l->setPixmap(ProgramIcon().pixmap(32 * factor_, 32 * factor_));
+                // Scaled like the board: whole factor, crisp.
+                QPixmap icon = ProgramIcon().pixmap(32, 32);
+                l->setPixmap(icon.scaled(32 * factor_, 32 * factor_, Qt::IgnoreAspectRatio, Qt::FastTransformation));
                 // An icon control takes the icon's own size from its top-left corner.
                 r.setSize(QSize(32 * factor_, 32 * factor_));
                 w = l;
