@@ -7,6 +7,9 @@
 namespace platform::desktop {
 
 SdlAudio::SdlAudio() {
+    // SDL would otherwise catch SIGINT and SIGTERM for an event queue nobody reads, and
+    // the program could no longer be stopped by them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // No audio device (or no driver) is normal on servers and in tests: stay silent.
     ready_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
