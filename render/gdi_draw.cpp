@@ -1,4 +1,5 @@
-// The drawing calls: rectangles, polygons (alternate rule), lines (end point excluded),
+// The drawing calls: rectangles, polygons (alternate rule, pixel centres on the grid
+// points, right and bottom edges excluded), lines (end point excluded),
 // flood fill, pixel read-back. Every write is clipped to the surface, the paint area and
 // the clip region first, so any coordinate is safe.
 #include <algorithm>
@@ -243,10 +244,11 @@ BOOL Polygon(HDC hdc, const POINT* lppt, int cPoints) {
             xs.clear();
             for (const Edge& e : edges) {
                 if (y < e.y0 || y >= e.y1) continue;
-                // First pixel whose centre lies at or right of the crossing at row centre y + 0.5.
+                // A pixel is the grid point at its centre, as in GDI: the first pixel at or
+                // right of the edge's crossing of row y. Spans are [left, right): a pixel on a
+                // right edge is left to the outline, which then meets the fill without a gap.
                 long long d = e.y1 - e.y0;
-                long long n = 2 * e.x0 * d + (2LL * y + 1 - 2 * e.y0) * (e.x1 - e.x0) - d;
-                xs.push_back(CeilDiv(n, 2 * d));
+                xs.push_back(CeilDiv(e.x0 * d + (y - e.y0) * (e.x1 - e.x0), d));
             }
             std::sort(xs.begin(), xs.end());
             for (size_t i = 0; i + 1 < xs.size(); i += 2)

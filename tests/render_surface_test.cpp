@@ -138,12 +138,26 @@ TEST_F(Canvas, PolygonTriangleMatchesTheCentreRule) {
     Polygon(hdc, tri, 3);
     for (int y = 0; y < surface.height; ++y)
         for (int x = 0; x < surface.width; ++x) {
-            double cx = x + 0.5, cy = y + 0.5;
-            // Inside: right of x = 4, below y = 4, strictly left of the hypotenuse x + y = 44
-            // (a centre exactly on the slanted right edge is outside).
-            bool in = cx >= 4 && cy >= 4 && cx + cy < 44;
+            // A pixel's centre is its grid point. Inside: on or right of x = 4, on or below
+            // y = 4, strictly left of the slanted right edge x + y = 44.
+            bool in = x >= 4 && y >= 4 && x + y < 44;
             ASSERT_EQ(At(x, y) == kBlack, in) << x << "," << y;
         }
+}
+
+TEST_F(Canvas, FillAndOutlineMeetWithoutAGapOnSlantedEdges) {
+    SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+    for (const auto& tri : {std::vector<POINT>{{4, 4}, {40, 4}, {4, 40}}, std::vector<POINT>{{40, 4}, {60, 44}, {2, 30}}}) {
+        std::fill(surface.pixels.begin(), surface.pixels.end(), kBack);
+        Polygon(hdc, tri.data(), 3);
+        // Every row of the shape is one unbroken black run.
+        for (int y = 0; y < surface.height; ++y) {
+            int runs = 0;
+            for (int x = 0; x < surface.width; ++x)
+                if (At(x, y) == kBlack && (x == 0 || At(x - 1, y) != kBlack)) ++runs;
+            EXPECT_LE(runs, 1) << "row " << y;
+        }
+    }
 }
 
 TEST_F(Canvas, PolygonAlternateRuleLeavesTheCentreOfAStarEmpty) {
