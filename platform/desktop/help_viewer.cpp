@@ -78,8 +78,10 @@ void HelpViewer::ShowTopic(const QString& anchor) {
     // again when the layout has settled.
     auto scroll = [this, anchor] {
         // The index is the start of the file.
-        if (anchor == QLatin1String("index"))
+        if (anchor == QLatin1String("index")) {
+            browser_->moveCursor(QTextCursor::Start);
             browser_->verticalScrollBar()->setValue(0);
+        }
         else
             browser_->scrollToAnchor(anchor);
     };
