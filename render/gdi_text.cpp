@@ -134,7 +134,7 @@ bool BuildFreeType(Font& f) {
     f.ascent = capTop + 2;
     f.height = f.ascent + below;
     for (int c = 0; c < 256; ++c)
-        if (f.glyphs[c].advance == 0) f.glyphs[c].advance = f.glyphs[' '].advance;
+        if (f.glyphs[c].advance == 0) f.glyphs[c].advance = f.glyphs[0x20].advance;
     return true;
 }
 
