@@ -4,11 +4,14 @@
 // Run: build/draw_bench   (QT_QPA_PLATFORM=offscreen is set when no platform is given)
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
+#ifdef QUILTORA_HAVE_DESKTOP  // Qt is there only with the desktop back end
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
-#include <cstdlib>
+#endif
 
 #include "QUILTORA.h"
 #include "platform/surface.h"
@@ -138,6 +141,7 @@ void BM_FloodFillButton(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFillButton);
 
+#ifdef QUILTORA_HAVE_DESKTOP
 QImage ToQImage(const platform::Surface* s) {
     QImage img(s->width, s->height, QImage::Format_RGB32);
     for (int y = 0; y < s->height; ++y)
@@ -232,12 +236,15 @@ void BM_QPainterFullPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QPainterFullPaint);
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef QUILTORA_HAVE_DESKTOP
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);  // QPainter's text needs the font database
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
