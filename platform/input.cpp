@@ -24,6 +24,17 @@ struct LastMouse {
 
 int16_t Clamp16(int v) { return int16_t(std::clamp(v, -0x8000, 0x7fff)); }
 
+// A window whose class does not ask for double clicks gets a second press instead.
+UINT PressForDoubleClick(const Window& w, UINT msg) {
+    UINT press = msg == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN
+                 : msg == WM_RBUTTONDBLCLK ? WM_RBUTTONDOWN
+                 : msg == WM_MBUTTONDBLCLK ? WM_MBUTTONDOWN
+                                           : msg;
+    if (press == msg) return msg;
+    const WindowClass* cls = FindWindowClass(w.className);
+    return cls && (cls->style & CS_DBLCLKS) ? msg : press;
+}
+
 }  // namespace
 
 void ForgetCaptureOf(HWND hwnd) {
@@ -42,7 +53,7 @@ bool PostMouseInput(HWND hwnd, UINT msg, WPARAM keys, int x, int y) {
     }
     int16_t cx = Clamp16(x), cy = Clamp16(y);
     g_lastMouse = LastMouse{target, cx, cy, keys};
-    return PostInputMessage(target, msg, keys, MAKELPARAM(cx, cy), keys);
+    return PostInputMessage(target, PressForDoubleClick(*w, msg), keys, MAKELPARAM(cx, cy), keys);
 }
 
 HWND ActiveWindow() {

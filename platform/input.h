@@ -13,7 +13,8 @@ namespace platform {
 // (x, y) in client pixels of hwnd, with the MK_* state of the buttons, Shift and Ctrl.
 // While a window holds the capture the message goes to it, wherever the point lies;
 // otherwise it is dropped when the point is outside the client area or the window is
-// disabled (a modal dialog is open). Returns whether it was posted.
+// disabled (a modal dialog is open). A double click reaches a window whose class lacks
+// CS_DBLCLKS as a second press. Returns whether it was posted.
 bool PostMouseInput(HWND hwnd, UINT msg, WPARAM keys, int x, int y);
 
 // A key press (WM_KEYDOWN) for the active window: the innermost open dialog, else the

@@ -149,6 +149,24 @@ TEST_F(CaptureTest, DestroyingTheCapturingWindowReleasesIt) {
     EXPECT_EQ(GetCapture(), 0);
 }
 
+TEST_F(CaptureTest, DoubleClickIsASecondPressUnlessTheClassAsksForIt) {
+    platform::PostMouseInput(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, 5, 5);
+    platform::PostMouseInput(hwnd, WM_RBUTTONDBLCLK, MK_RBUTTON, 5, 5);
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = MouseProc;
+    wc.lpszClassName = "Clicky";
+    RegisterClass(&wc);
+    HWND clicky = CreateWindow("Clicky", "", 0, 0, 0, 640, 480, 0, 0, 1, nullptr);
+    ShowWindow(clicky, SW_SHOW);
+    platform::PostMouseInput(clicky, WM_LBUTTONDBLCLK, MK_LBUTTON, 5, 5);
+    Drain();
+    ASSERT_EQ(g_mouse.size(), 3u);
+    EXPECT_EQ(g_mouse[0].msg, UINT(WM_LBUTTONDOWN));
+    EXPECT_EQ(g_mouse[1].msg, UINT(WM_RBUTTONDOWN));
+    EXPECT_EQ(g_mouse[2].msg, UINT(WM_LBUTTONDBLCLK));
+}
+
 // ---- In the game --------------------------------------------------------------------------
 
 TEST(GameCaptureTest, DragWhoseCaptureIsLostEndsAsADrop) {

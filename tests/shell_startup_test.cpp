@@ -139,6 +139,9 @@ TEST(StartupTest, WindowClassAndCaption) {
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(cls->style, UINT(CS_HREDRAW | CS_VREDRAW));
     EXPECT_EQ(cls->menuName, "QUILTORAs");
+    EXPECT_EQ(cls->proc, WINDOWPROC);
+    EXPECT_NE(cls->icon, 0);  // the program icon "QUILTORAS"
+    EXPECT_EQ(cls->cursor, LoadCursor(0, IDC_ARROW));
     EXPECT_NE(GetClassWord(main, GCW_HBRBACKGROUND), 0);
     EXPECT_EQ(hInst1, 1);
     EXPECT_EQ(hInstance, 1);
@@ -188,6 +191,15 @@ TEST(CommandLineJoinTest, ArgumentsAreJoinedBySingleSpaces) {
     EXPECT_EQ(JoinCommandLine(1, const_cast<char**>(a0)), "");
     EXPECT_EQ(JoinCommandLine(2, const_cast<char**>(a1)), "/a");
     EXPECT_EQ(JoinCommandLine(4, const_cast<char**>(a3)), "/a two three");
+}
+
+TEST(StartupTest, StartAndExitPlayNoSoundWithSoundOff) {
+    HeadlessGame game;
+    game.DismissAbout();
+    game.Script().MenuCommand(10);
+    game.Run();
+    EXPECT_EQ(nSoundFlag, 0);
+    EXPECT_TRUE(game.Record().SoundsPlayed().empty());
 }
 
 TEST(StartupTest, DeleteMarksAreClearedAtStart) {
