@@ -27,6 +27,13 @@ namespace {
 
 const int kCols = 10, kCellW = 164, kCellH = 182, kScale = 2;
 
+struct Layout {
+    int cols, cellW, cellH, scale;
+};
+const Layout kSheetLayout{kCols, kCellW, kCellH, kScale};
+// Previews are drawn at full size, to see how the pieces meet.
+const Layout kPreviewLayout{5, 2 * kCellW, 2 * kCellH - 18, 1};
+
 // 5 x 7 digits, one row per byte, bit 4 leftmost.
 const unsigned char kDigits[10][7] = {
     {14, 17, 19, 21, 25, 17, 14}, {4, 12, 4, 4, 4, 4, 14},   {14, 17, 1, 2, 4, 8, 31},
@@ -55,12 +62,12 @@ void DrawNumber(Sheet& s, int x, int y, int n) {
 
 // Fills a piece by pixel centres, at half size, shifted so that the stored frame's right
 // half lands in the cell.
-void FillPiece(Sheet& s, const POINT* pt, int ox, int oy, unsigned char grey) {
+void FillPiece(Sheet& s, const POINT* pt, int ox, int oy, unsigned char grey, int scale) {
     double vx[4], vy[4];
     double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
     for (int k = 0; k < 4; k++) {
-        vx[k] = (pt[k].x - rectRight.left) / (double)kScale + ox;
-        vy[k] = (pt[k].y - rectRight.top) / (double)kScale + oy;
+        vx[k] = (pt[k].x - rectRight.left) / (double)scale + ox;
+        vy[k] = (pt[k].y - rectRight.top) / (double)scale + oy;
         xmin = std::min(xmin, vx[k]), xmax = std::max(xmax, vx[k]);
         ymin = std::min(ymin, vy[k]), ymax = std::max(ymax, vy[k]);
     }
@@ -79,6 +86,8 @@ typedef POINT Picture[7][6];
 
 // bShaded draws each piece in its own grey, to see how a figure is laid.
 bool WriteContactSheet(const std::string& path, const Picture* pics, int nCount, bool bShaded = false) {
+    const Layout& l = bShaded ? kPreviewLayout : kSheetLayout;
+    const int kCols = l.cols, kCellW = l.cellW, kCellH = l.cellH;
     int rows = (nCount + kCols - 1) / kCols;
     Sheet s{kCols * kCellW, std::max(rows, 1) * kCellH, {}};
     s.px.assign((size_t)s.w * s.h, 255);
@@ -87,7 +96,7 @@ bool WriteContactSheet(const std::string& path, const Picture* pics, int nCount,
         for (int x = cx; x < cx + kCellW; x++) s.Set(x, cy + kCellH - 1, 200);
         for (int y = cy; y < cy + kCellH; y++) s.Set(cx + kCellW - 1, y, 200);
         DrawNumber(s, cx + 4, cy + 4, n + 1);
-        for (int p = 0; p < 7; p++) FillPiece(s, pics[n][p], cx + 3, cy + 18, bShaded ? (unsigned char)(20 + 12 * p) : 0);
+        for (int p = 0; p < 7; p++) FillPiece(s, pics[n][p], cx + 3, cy + 18, bShaded ? (unsigned char)(20 + 25 * p) : 0, l.scale);
     }
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
