@@ -93,11 +93,25 @@ inline int PixelsUnlikeRepaint(HeadlessGame& game, const RECT& rc) {
 
 // A figure in the stored frame: the seven pieces at their home shapes laid on a grid in the
 // right half, moved by `shift` pixels to the right so that figures can be told apart.
+// The pieces' home points of the standard set (kept here, so that making a file never
+// touches the game's own piece records while it runs).
+inline const POINT (&HomePoints(int i))[6] {
+    static const POINT home[7][6] = {
+        {{10, 7}, {98, 7}, {10, 95}, {10, 7}, {98, 7}, {54, 51}},
+        {{10, 7}, {98, 7}, {10, 95}, {10, 7}, {98, 7}, {54, 51}},
+        {{10, 7}, {72, 7}, {10, 69}, {10, 7}, {72, 7}, {41, 38}},
+        {{10, 7}, {54, 7}, {54, 51}, {10, 51}, {10, 7}, {32, 29}},
+        {{10, 7}, {54, 7}, {10, 51}, {10, 7}, {54, 7}, {32, 29}},
+        {{10, 7}, {54, 7}, {10, 51}, {10, 7}, {54, 7}, {32, 29}},
+        {{54, 7}, {98, 7}, {54, 51}, {10, 51}, {54, 7}, {54, 29}},
+    };
+    return home[i];
+}
+
 inline void GridFigure(int shift, POINT out[7][6]) {
-    DefineTangShapes();
     for (int i = 0; i < 7; i++)
         for (int k = 0; k < 6; k++)
-            out[i][k] = Offset(SHAPE[i].ptorg[k], 320 + 100 * (i % 3) + shift, 110 + 100 * (i / 3));
+            out[i][k] = Offset(HomePoints(i)[k], 320 + 100 * (i % 3) + shift, 110 + 100 * (i / 3));
 }
 
 inline std::string PictureRecord(const POINT pts[7][6]) {
