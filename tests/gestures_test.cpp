@@ -403,6 +403,42 @@ INSTANTIATE_TEST_SUITE_P(
                       RightPressCase{"CtrlOnTheBar", MK_CONTROL, ButtonX(4), kBarY, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SilhouetteCase {
+    const char* name;
+    UINT level;  // 91 Beginner, 93 Novice
+};
+
+void PrintTo(const SilhouetteCase& c, std::ostream* os) { *os << c.name; }
+
+class CtrlRightOverASilhouette : public ::testing::TestWithParam<SilhouetteCase> {};
+
+TEST_P(CtrlRightOverASilhouette, LeavesTheSilhouetteWhole) {
+    const SilhouetteCase c = GetParam();
+    Play([c](HeadlessGame& game, HeadlessBackend& s) {
+        const std::string path = game.WriteFile("pics.qui", PictureFileBytes(1));
+        s.MenuCommand(c.level);
+        s.ChooseFile(path);
+        s.MenuCommand(85);
+        s.PressInDialog("SELPIC", IDOK);
+        // Pieces over the silhouette, which stands 156 left of the right half here.
+        PlacePiece(s, 3, 150, 200);
+        PlacePiece(s, 0, 170, 110);
+        s.Do([&game] {
+            EXPECT_EQ(nPicOnBoard, 1);
+            EXPECT_EQ(PixelsUnlikeRepaint(game, rectLarge), 0) << "the drags repaired what they uncovered";
+        });
+        s.RightPress(600, 460, MK_CONTROL);
+        s.Do([&game] {
+            EXPECT_EQ(SHAPE[0].nShapeOnBoard + SHAPE[3].nShapeOnBoard, 0);
+            EXPECT_EQ(PixelsUnlikeRepaint(game, rectLarge), 0) << "the silhouette is whole";
+        });
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CtrlRightOverASilhouette,
+                         ::testing::Values(SilhouetteCase{"Beginner", 91}, SilhouetteCase{"Novice", 93}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReturnOne, AStagedPieceStaysStagedAndTheNextPickRaisesItsButton) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         PlacePiece(s, 3, 150, 200);
