@@ -89,6 +89,9 @@ void SetControlTextFromUser(HWND hctl, const std::string& text) {
     Window* c = FindWindowRecord(hctl);
     if (!c || c->kind != WindowKind::Control) return;
     c->text = text;
+    // The dialog hears of typing as Windows tells it: WM_COMMAND id with EN_CHANGE.
+    if (c->control == ControlKind::Edit)
+        PostMessage(c->parent, WM_COMMAND, WPARAM(c->id), MAKELPARAM(hctl, EN_CHANGE));
 }
 
 bool PostCloseRequest(HWND hwnd) {

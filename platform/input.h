@@ -29,7 +29,8 @@ bool PostMenuCommand(HWND hwnd, UINT id);
 // visible and enabled.
 bool PressDialogButton(HWND hdlg, int id);
 
-// The player typed into a dialog's edit box.
+// The player typed into a dialog's edit box: its text changes and the dialog gets
+// WM_COMMAND id with EN_CHANGE in the high word of lParam.
 void SetControlTextFromUser(HWND hctl, const std::string& text);
 
 // The window manager's close button: WM_CLOSE to the window.

@@ -166,6 +166,8 @@ struct MSG {
 
 // Button notification in the high word of WM_COMMAND's lParam.
 #define BN_CLICKED 0
+// Edit box notification: its text was changed by the user.
+#define EN_CHANGE 0x0300
 
 // Dialog results.
 #define IDOK 1

@@ -332,6 +332,7 @@ TEST_F(DialogTest, TypedTextIsKeptInTheEditBox) {
     backend.PressInDialog("TESTDLG", IDOK);
     Run();
     EXPECT_EQ(typed, "42");
+    EXPECT_EQ(g_log.commands, (std::vector<WPARAM>{8, IDOK}));
 }
 
 TEST_F(DialogTest, FramePaintsWhiteInsideABlackFrameAndTakesDrawing) {
