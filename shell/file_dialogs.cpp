@@ -1,9 +1,35 @@
 // The Open and Save As dialogs that name the current picture file.
+#include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "QUILTORA.h"
+#include "platform/data_path.h"
 
 namespace {
+
+bool HasPictureFile(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        for (char& c : ext) c = char(std::toupper((unsigned char)c));
+        if (ext == ".QUI") return true;
+    }
+    return false;
+}
+
+// The dialogs open in the current folder. When it holds no picture file, they open in the
+// folder of the pictures that come with the game, so that a new player finds them at once.
+std::string StartFolder() {
+    std::error_code ec;
+    if (HasPictureFile(std::filesystem::current_path(ec))) return {};
+    std::string data = platform::FirstDataDir();
+    if (data.empty()) return {};
+    std::filesystem::path bundled = std::filesystem::path(data) / "pictures";
+    return HasPictureFile(bundled) ? bundled.string() : std::string();
+}
 
 const char szFilter[] = "Picture Files (*.QUI)\0*.QUI\0All Files (*.*)\0*.*\0";
 
@@ -32,7 +58,8 @@ int ChooseFileName(HWND hwnd, bool save) {
     ofn.nMaxFile = sizeof szFileName;
     ofn.lpstrFileTitle = szFileTitle;
     ofn.nMaxFileTitle = sizeof szFileTitle;
-    ofn.lpstrInitialDir = nullptr;
+    std::string startFolder = StartFolder();
+    ofn.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
     ofn.lpstrTitle = nullptr;
     ofn.lpstrDefExt = nullptr;
     ofn.Flags = save ? (OFN_CREATEPROMPT | OFN_SHOWHELP) : (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP);

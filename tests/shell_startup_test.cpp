@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 
 #include "QUILTORA.h"
@@ -399,13 +402,39 @@ TEST_P(FileDialogTest, RequestAndChosenPath) {
     EXPECT_EQ(req.save, GetParam().save);
     EXPECT_EQ(req.flags, GetParam().flags);
     EXPECT_EQ(req.filterIndex, 1);
-    EXPECT_EQ(req.initialDir, "");
     ASSERT_EQ(req.filters.size(), 2u);
     EXPECT_EQ(req.filters[0].first, "Picture Files (*.QUI)");
     EXPECT_EQ(req.filters[0].second, "*.QUI");
     EXPECT_EQ(req.filters[1].first, "All Files (*.*)");
     EXPECT_EQ(req.filters[1].second, "*.*");
     EXPECT_TRUE(game.Record().MessageBoxes().empty());
+}
+
+// The dialogs start in the current folder when it holds a picture file, else in the folder
+// of the bundled pictures (so an installed game shows them at once).
+TEST_P(FileDialogTest, StartsInTheBundledPicturesUnlessTheCurrentFolderHasPictures) {
+    HeadlessGame game;
+    std::string data = game.PathOf("data");
+    std::filesystem::create_directories(data + "/pictures");
+    std::ofstream(data + "/pictures/SHAPES.QUI") << "QUIPICS";
+    std::filesystem::create_directories(game.PathOf("work"));
+    setenv("QUILTORA_DATA_DIR", data.c_str(), 1);
+    game.DismissAbout();
+    auto choose = [&](const char* folder) {
+        game.Script().CancelFileDialog();
+        game.Script().Do([&, folder] {
+            if (chdir(game.PathOf(folder).c_str()) != 0) ADD_FAILURE() << "cannot enter " << folder;
+            GetParam().save ? SaveFileName(game.Main()) : OpenFileName(game.Main());
+        });
+    };
+    choose("work");                                      // no picture file here
+    game.Script().Do([&] { std::ofstream(game.PathOf("work/mine.qui")) << "QUIPICS"; });
+    choose("work");                                      // now there is one (any letter case)
+    game.Run();
+    unsetenv("QUILTORA_DATA_DIR");
+    ASSERT_EQ(game.Record().FileDialogs().size(), 2u);
+    EXPECT_EQ(game.Record().FileDialogs()[0].request.initialDir, data + "/pictures");
+    EXPECT_EQ(game.Record().FileDialogs()[1].request.initialDir, "");
 }
 
 TEST_P(FileDialogTest, CancelLeavesTheFileAsItWas) {
