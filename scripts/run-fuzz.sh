@@ -11,6 +11,13 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQUILTORA_FUZZ=ON -DCMAKE_BUILD_T
 cmake --build build-fuzz --target load_pics_fuzz -j"$jobs"
 
 mkdir -p fuzz/corpus/load_pics fuzz/artifacts
-echo "Fuzzing LoadPics for ${seconds} s"
-./build-fuzz/fuzz/load_pics_fuzz -max_total_time="$seconds" -max_len=20000 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix=fuzz/artifacts/ fuzz/corpus/load_pics fuzz/seeds/load_pics
+echo "Fuzzing LoadPics for ${seconds} s (log: build-fuzz/load_pics_fuzz.log)"
+if ! ./build-fuzz/fuzz/load_pics_fuzz -max_total_time="$seconds" -max_len=20000 -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix=fuzz/artifacts/ fuzz/corpus/load_pics fuzz/seeds/load_pics \
+  >build-fuzz/load_pics_fuzz.log 2>&1; then
+  tail -n 60 build-fuzz/load_pics_fuzz.log
+  echo "The fuzzer found a fault; the input is in fuzz/artifacts/."
+  exit 1
+fi
+grep -E '^stat::number_of_executed_units' build-fuzz/load_pics_fuzz.log || true
+echo "Fuzzing found nothing."
