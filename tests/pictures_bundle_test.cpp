@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kBundled[] = {"animals", "people", "buildings", "shapes", "blocks"};
+const char* const kBundled[] = {"animals", "people", "buildings", "objects", "shapes", "blocks"};
 
 fs::path DataDir() { return fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures"; }
 fs::path SourceOf(const std::string& name) { return DataDir() / "src" / (name + ".txt"); }
