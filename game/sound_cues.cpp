@@ -1,10 +1,10 @@
-// The five sound cues. Each plays its wave file, synchronously, only while sound is on.
+// The five sound cues. Each plays its wave file, synchronously, unless sound is off (0).
 #include "QUILTORA.h"
 
 namespace {
 
 void PlayCue(const char* name) {
-    if (nSoundFlag == 1) sndPlaySound(name, 0);
+    if (nSoundFlag != 0) sndPlaySound(name, 0);
 }
 
 }  // namespace

@@ -74,12 +74,20 @@ TEST_P(CueTest, PlaysOnlyWithSoundOn) {
     }
 }
 
-TEST_P(CueTest, FlagOtherThanOneIsOff) {
+TEST_P(CueTest, OnlyZeroSilencesTheCues) {
     const Cue& c = GetParam();
     nShape = c.shape;
-    nSoundFlag = 2;  // flags are tested against 1
-    c.play();
-    EXPECT_TRUE(platform::SoundRequests().empty());
+    for (int16_t flag : {2, -1}) {
+        platform::ClearSoundRequests();
+        nSoundFlag = flag;
+        c.play();
+        if (c.file == nullptr) {
+            EXPECT_TRUE(platform::SoundRequests().empty()) << flag;
+        } else {
+            ASSERT_EQ(platform::SoundRequests().size(), 1u) << flag;
+            EXPECT_EQ(platform::SoundRequests()[0].name, c.file);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
