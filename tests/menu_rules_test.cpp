@@ -342,18 +342,31 @@ TEST_F(CheckFlagsTest, SeventhPieceEnablesSaveAtTheDrop) {
     EXPECT_FALSE(Grayed(h, 50));
 }
 
-TEST_F(CheckFlagsTest, TogglePatternFollowsTheCheckMark) {
-    // The toggling commands read the previous setting from the mark, not the variable.
-    CheckMenuItem(h, 75, MF_CHECKED);  // mark set while nSoundFlag is 0
-    if (CheckMenuItem(h, 75, MF_UNCHECKED) == MF_CHECKED) {
-        CheckMenuItem(h, 75, MF_UNCHECKED);
-        nSoundFlag = 0;
-    } else {
-        CheckMenuItem(h, 75, MF_CHECKED);
-        nSoundFlag = 1;
-    }
-    EXPECT_EQ(nSoundFlag, 0);
-    EXPECT_FALSE(Checked(h, 75));
+struct ToggleCase {
+    UINT id;
+    int16_t* flag;
+    bool markBefore;
+    int16_t flagBefore;
+};
+
+class ToggleRule : public CheckFlagsTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(ToggleRule, FollowsTheCheckMarkNotTheVariable) {
+    // The commands Snap To Shape and Sound read the previous setting from their mark.
+    const ToggleCase& c = GetParam();
+    hMenu = h;
+    CheckMenuItem(h, c.id, c.markBefore ? MF_CHECKED : MF_UNCHECKED);
+    *c.flag = c.flagBefore;
+    DoCommand(0, WM_COMMAND, c.id, 0);
+    EXPECT_EQ(*c.flag, c.markBefore ? 0 : 1);
+    EXPECT_EQ(Checked(h, c.id), !c.markBefore);
+    hMenu = 0;
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ToggleRule,
+                         ::testing::Values(ToggleCase{75, &nSoundFlag, true, 0}, ToggleCase{75, &nSoundFlag, false, 1},
+                                           ToggleCase{75, &nSoundFlag, false, 0}, ToggleCase{75, &nSoundFlag, true, 1},
+                                           ToggleCase{60, &nSnap, true, 0}, ToggleCase{60, &nSnap, false, 1},
+                                           ToggleCase{60, &nSnap, true, 1}, ToggleCase{60, &nSnap, false, 0}));
 
 }  // namespace

@@ -245,7 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundsCase{"PastTheLeftEdge", 1, -20, 200, 13, 0},
                       BoundsCase{"BottomLimitIs426", 2, 200, 375, 0, -375 - 51 + 426},
                       BoundsCase{"AtBottomLimitStays", 2, 200, 375, 0, 0},
-                      BoundsCase{"RightLimitAtBeginnerIs626", 1, 580, 200, -8, 0}),
+                      BoundsCase{"RightLimitAtBeginnerIs626", 1, 580, 200, -8, 0},
+                      BoundsCase{"OnePastTheBottomLimit", 2, 200, 376, 0, -1},
+                      BoundsCase{"OneAboveTheTopLimit", 3, 100, 96, 0, 1},
+                      BoundsCase{"OnePastTheRightLimitAtExpert", 3, 257, 200, -1, 0},
+                      BoundsCase{"OnePastTheLeftLimit", 2, -8, 200, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Transforms, InvalidAroundTheSquareAtHome) {
@@ -329,6 +333,21 @@ TEST_F(Transforms, SnapPrefersTheLowerIndexedPiece) {
     SnapShape();
     EXPECT_EQ(SHAPE[3].ptcurr[0].x, 310);
     EXPECT_EQ(SHAPE[3].ptcurr[0].y, 207);
+}
+
+TEST_F(Transforms, SnapTriesTheMovedPiecesCornersInTurn) {
+    // Corner 0 of the moved triangle is 2 pixels from the target's corner 1, and its
+    // corner 1 is 2 pixels from the target's corner 0: corner 0 is tried first.
+    OffsetShapePoints(4, 190, 193);  // corners (200, 200) (244, 200) (200, 244)
+    const POINT target[6] = {{244, 202}, {202, 200}, {400, 400}, {400, 300}, {244, 202}, {300, 300}};
+    for (int k = 0; k < 6; k++) SHAPE[3].ptcurr[k] = target[k];
+    SHAPE[3].nShapeOnBoard = 1;
+    nWhich = 4;
+    SnapShape();
+    EXPECT_EQ(SHAPE[4].ptcurr[0].x, 202);
+    EXPECT_EQ(SHAPE[4].ptcurr[0].y, 200);
+    EXPECT_EQ(SHAPE[4].ptcurr[5].x, 32 + 190 + 2);
+    EXPECT_EQ(SHAPE[4].ptcurr[5].y, 29 + 193);
 }
 
 TEST_F(Transforms, SnapIgnoresPiecesOffTheBoardAndItself) {
