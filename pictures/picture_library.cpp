@@ -51,6 +51,15 @@ bool ReadWholeFile(std::vector<char>* out) {
     return ok;
 }
 
+// Whether the current file may be written. The rewrite replaces the file by a new one,
+// which a read-only file would not stop by itself.
+bool MayWrite() {
+    HFILE hf = _lopen(szFile, OF_WRITE);
+    if (hf == HFILE_ERROR) return false;
+    _lclose(hf);
+    return true;
+}
+
 // Puts an existing file back the way it was after an append failed part way: cut at
 // the new record's offset and rewrite the bytes that lay there.
 void UndoAppend(HFILE hf, LONG offset, const std::vector<char>& tail, LONG oldLength) {
@@ -177,7 +186,8 @@ int DeletePics(void) {
     int count = nPicCnt < 0 ? 0 : nPicCnt > MAXPICS ? MAXPICS : nPicCnt;
 
     std::vector<char> old;
-    if (FileNamed() && ReadWholeFile(&old) && old.size() >= PICFILE_HEADER_LEN && IsPicHeader(old.data())) {
+    if (FileNamed() && ReadWholeFile(&old) && old.size() >= PICFILE_HEADER_LEN && IsPicHeader(old.data()) &&
+        MayWrite()) {
         std::string tempPath;
         HFILE hf = platform::CreateTempBeside(szFile, &tempPath);
         if (hf != HFILE_ERROR) {

@@ -2,6 +2,7 @@
 // to fail in turn: a failed save or rewrite must leave the file as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -519,6 +520,35 @@ TEST_F(PictureLibrary, DeleteRefusesAFileThatIsNoLongerAPictureFile) {
     nDeleteFlag[0] = 1;
     EXPECT_EQ(DeletePics(), PIC_DELETE_FAILED);
     EXPECT_EQ(Read(), "replaced by something else");
+}
+
+TEST_F(PictureLibrary, DeleteLeavesAReadOnlyFileAlone) {
+    Write(PictureFile(4));
+    ::chmod(file.c_str(), 0444);
+    nPicCnt = (int16_t)LoadPics();
+    nDeleteFlag[1] = 1;
+    int result = PIC_DELETE_OK;
+    if (::geteuid() == 0) {
+        // Root may write any file: try as an ordinary user, in a folder that user may write.
+        ::chmod(dir.c_str(), 0777);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            ::_exit(DeletePics() == PIC_DELETE_FAILED ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 2) << "cannot become an ordinary user";
+        result = WEXITSTATUS(status) == 0 ? PIC_DELETE_FAILED : PIC_DELETE_OK;
+    } else {
+        result = DeletePics();
+    }
+    EXPECT_EQ(result, PIC_DELETE_FAILED);
+    EXPECT_EQ(Read(), PictureFile(4));
+    EXPECT_EQ(FilesInDir(), 1u);
+    ::chmod(file.c_str(), 0644);
 }
 
 TEST_F(PictureLibrary, DeleteKeepsThePermissions) {
