@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QUrl>
 #include <QTextBrowser>
 #include <QScrollBar>
 #include <cstdio>
@@ -137,18 +139,112 @@ TEST(HelpViewer, ShowsTheIndexAtTheTop) {
     EXPECT_EQ(viewer.browser()->verticalScrollBar()->value(), 0);
 }
 
-TEST(HelpViewer, QuickReferenceKeywordScrollsToItsTopic) {
+TEST(HelpViewer, QuickReferenceKeywordShowsItsTopicAlone) {
     App();
     pd::HelpViewer viewer;
     viewer.resize(500, 300);
     viewer.ShowKey("quiltora.hlp", "quickref");
     QApplication::processEvents();
-    QApplication::processEvents();
     EXPECT_TRUE(viewer.problem().isEmpty()) << viewer.problem().toStdString();
-    // The topic is at the end of the file: showing it scrolls well down.
-    EXPECT_GT(viewer.browser()->verticalScrollBar()->value(), 0);
-    QTextCursor top = viewer.browser()->cursorForPosition(QPoint(10, 10));
-    EXPECT_GT(top.position(), viewer.browser()->toPlainText().indexOf("Quick reference") - 400);
+    EXPECT_EQ(viewer.topic(), "quickref");
+    QString text = viewer.browser()->toPlainText().trimmed();
+    EXPECT_TRUE(text.startsWith("Quick reference")) << text.left(80).toStdString();
+    // Nothing of the topics before it.
+    EXPECT_FALSE(text.contains("The menus, item by item"));
+    EXPECT_FALSE(text.contains("Contents"));
+    EXPECT_EQ(viewer.browser()->verticalScrollBar()->value(), 0);
+}
+
+// A help file of three topics, the last one without a closing rule.
+const char kSmallHelp[] =
+    "<html><body>\n"
+    "<a name=\"index\"></a><h1>Start</h1><p><a href=\"#Two\">second</a></p>\n<hr>\n"
+    "<A NAME=\"two\"></A><h2>Second topic</h2><p><a href=\"#three\">third</a></p>\n<HR>\n"
+    "<a name=\"three\"></a><h2>Third topic</h2>\n</body></html>";
+
+struct TopicCase {
+    const char* keyword;
+    const char* contains;  // nullptr: no such topic
+    const char* notContains;
+};
+
+class HelpTopics : public ::testing::TestWithParam<TopicCase> {};
+
+TEST_P(HelpTopics, RunFromTheirAnchorToTheNextRule) {
+    const TopicCase& c = GetParam();
+    QString topic = pd::HelpTopicHtml(QString::fromUtf8(kSmallHelp), QString::fromUtf8(c.keyword));
+    if (!c.contains) {
+        EXPECT_TRUE(topic.isEmpty());
+        return;
+    }
+    EXPECT_TRUE(topic.contains(c.contains)) << topic.toStdString();
+    EXPECT_FALSE(topic.contains(c.notContains)) << topic.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keywords, HelpTopics,
+                         ::testing::Values(TopicCase{"index", "Start", "Second topic"},
+                                           TopicCase{"INDEX", "Start", "Second topic"},
+                                           TopicCase{"two", "Second topic", "Third topic"},
+                                           TopicCase{"Two", "Second topic", "Start"},
+                                           TopicCase{"three", "Third topic", "Second topic"},
+                                           TopicCase{"four", nullptr, nullptr},
+                                           TopicCase{"", nullptr, nullptr}));
+
+// The viewer on a help file written to a folder of its own.
+struct SmallHelpFile {
+    std::filesystem::path dir;
+    std::string path;
+    SmallHelpFile() {
+        dir = std::filesystem::temp_directory_path() / ("quiltora_topics_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        path = (dir / "small.hlp").string();
+        std::ofstream(path) << kSmallHelp;
+    }
+    ~SmallHelpFile() { std::filesystem::remove_all(dir); }
+};
+
+TEST(HelpViewer, LinksLeadToTopicsAndBackAndContentsReturn) {
+    App();
+    SmallHelpFile file;
+    pd::HelpViewer viewer;
+    viewer.ShowIndex(file.path);
+    EXPECT_EQ(viewer.topic(), "index");
+    EXPECT_FALSE(viewer.backButton()->isEnabled());
+
+    emit viewer.browser()->anchorClicked(QUrl("#Two"));
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains("Second topic"));
+    EXPECT_FALSE(viewer.browser()->toPlainText().contains("Start"));
+    EXPECT_TRUE(viewer.backButton()->isEnabled());
+
+    emit viewer.browser()->anchorClicked(QUrl("#three"));
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains("Third topic"));
+
+    // A link that leaves the file goes nowhere.
+    emit viewer.browser()->anchorClicked(QUrl("https://example.org/#index"));
+    EXPECT_EQ(viewer.topic(), "three");
+
+    viewer.backButton()->click();
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains("Second topic"));
+    viewer.backButton()->click();
+    EXPECT_EQ(viewer.topic(), "index");
+    EXPECT_FALSE(viewer.backButton()->isEnabled());
+
+    emit viewer.browser()->anchorClicked(QUrl("#three"));
+    viewer.contentsButton()->click();
+    EXPECT_EQ(viewer.topic(), "index");
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains("Start"));
+}
+
+TEST(HelpViewer, CloseButtonHidesTheWindow) {
+    App();
+    pd::HelpViewer viewer;
+    viewer.ShowIndex("quiltora.hlp");
+    ASSERT_TRUE(viewer.isVisible());
+    viewer.closeButton()->click();
+    EXPECT_FALSE(viewer.isVisible());
+    // Asked again, it comes back.
+    viewer.ShowKey("quiltora.hlp", "quickref");
+    EXPECT_TRUE(viewer.isVisible());
 }
 
 TEST(HelpViewer, UnknownKeywordIsReportedInTheViewer) {

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -63,6 +64,19 @@ QIcon ProgramIcon() {
     for (const auto& c : candidates)
         if (QFileInfo::exists(Q(c))) return QIcon(Q(c));
     return QIcon::fromTheme(QStringLiteral("quiltoras"));
+}
+
+// The help window opens at the right of the screen, below the game's menu bar, so that
+// the menu stays within reach.
+void PlaceHelpWindow(QWidget* help, QMainWindow* game) {
+    QScreen* screen = game ? game->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect free = screen->availableGeometry();
+    int top = free.top();
+    if (game && game->isVisible()) top = game->mapToGlobal(QPoint(0, game->menuBar()->height())).y();
+    int height = std::min(help->height(), free.bottom() - top - 16);
+    if (height > 200) help->resize(help->width(), height);
+    help->move(std::max(free.left(), free.right() + 1 - help->width() - 8), top + 8);
 }
 
 }  // namespace
@@ -603,6 +617,12 @@ bool QtBackend::FileDialog(HWND, const FileDialogRequest& request, std::string* 
     int index = request.filterIndex - 1;
     if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
     dialog.setDirectory(request.initialDir.empty() ? QDir::currentPath() : Q(request.initialDir));
+    // Wide enough for the whole name, size, type and date of a file.
+    if (QScreen* screen = main_ ? main_->screen() : QGuiApplication::primaryScreen()) {
+        QSize free = screen->availableGeometry().size();
+        dialog.resize(std::min(std::max(dialog.width(), 820), free.width()),
+                      std::min(std::max(dialog.height(), 520), free.height()));
+    }
     if (request.save) {
         dialog.setWindowTitle(QStringLiteral("Save As"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -651,7 +671,10 @@ void QtBackend::Help(HWND, const std::string& helpFile, UINT command, const std:
         }
         return;
     }
-    if (!help_) help_ = new HelpViewer();
+    if (!help_) {
+        help_ = new HelpViewer();
+        PlaceHelpWindow(help_, main_);
+    }
     if (command == HELP_KEY)
         help_->ShowKey(helpFile, key);
     else
