@@ -5,7 +5,7 @@
 //       after checking each figure, and draws a contact sheet SHEET_DIR/<NAME>.png per file
 //   make_pictures --check SRC_DIR [SHEET_DIR]
 //       checks the sources and writes no picture file; with SHEET_DIR, draws what was built
-//       as SHEET_DIR/<name>-preview.png
+//       as SHEET_DIR/<name>-preview.png, at full size with each piece in its own grey
 //   make_pictures --corners            lists every piece's corners, relative to its point 5,
 //                                      for each rotation (a help for writing sources)
 #include <algorithm>
