@@ -4,6 +4,12 @@
 #include "game/hit_areas.h"
 
 void MouseLButtonDown(HWND hwnd, WPARAM wParam, POINT ptMouse) {
+    // Every press starts a new gesture: a piece armed by a press whose release went to
+    // another window is let go, so this press's release cannot turn or drag it.
+    if (nDragOn == 0) {
+        nWhich = 7;
+        nDirFlag = 0;
+    }
     if (wParam & MK_RBUTTON) return;
     if (wParam & MK_SHIFT) {  // Ctrl is not looked at
         if (nAnyShapeOnBoard == 1) ColorShapesBlack(hwnd);

@@ -150,6 +150,43 @@ TEST(ClickOnPlacedSquare, TwoLeftThenTwoRightRestoreIt) {
     });
 }
 
+// A press whose release never came (it went to another window) leaves the piece armed; the
+// next press starts afresh wherever it lands, so its release or drag moves nothing.
+struct LostRelease {
+    const char* name;
+    int x, y;
+};
+void PrintTo(const LostRelease& c, std::ostream* os) { *os << c.name; }
+
+class AfterALostRelease : public ::testing::TestWithParam<LostRelease> {};
+
+TEST_P(AfterALostRelease, TheNextPressLeavesThePieceAlone) {
+    const LostRelease c = GetParam();
+    Play([c](HeadlessGame& game, HeadlessBackend& s) {
+        PlacePiece(s, 3, 150, 200);
+        s.LeftPress(182, 229);  // arms the square; its release is lost
+        s.LeftPress(c.x, c.y);
+        s.Move(c.x + 3, c.y + 2, MK_LBUTTON);
+        s.LeftRelease(c.x + 3, c.y + 2);
+        s.Do([&game] {
+            POINT want[6];
+            for (int k = 0; k < 6; k++) want[k] = Offset(SHAPE[3].ptorg[k], 150, 200);
+            EXPECT_TRUE(SamePoints(SHAPE[3].ptcurr, want)) << PointsText(SHAPE[3].ptcurr);
+            EXPECT_EQ(SoundCount("sndccw.wav"), 0);
+            EXPECT_EQ(nWhich, 7);
+            EXPECT_EQ(nDirFlag, 0);
+            EXPECT_EQ(nDragOn, 0);
+            EXPECT_EQ(PixelsUnlikeRepaint(game, rectLarge), 0);
+        });
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, AfterALostRelease,
+                         ::testing::Values(LostRelease{"OnTheWhiteBoard", 250, 380},
+                                           LostRelease{"OnABarButton", ButtonX(5), kBarY},
+                                           LostRelease{"InTheRightHalfAtExpert", 450, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ClickOnStagedPiece, NeitherButtonRotatesItAndTheNextBarPressDragsNothing) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         PickFromBar(s, 0);
