@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -16,9 +21,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/backend.h"
 #include "platform/desktop/help_viewer.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/desktop/scaling.h"
+#include "platform/win31.h"
 
 namespace pd = platform::desktop;
 
@@ -107,6 +114,92 @@ INSTANTIATE_TEST_SUITE_P(Lines, Filters,
                          ::testing::Values(FilterCase{"Picture Files (*.QUI)", "*.QUI", "Picture Files (*.QUI *.qui)"},
                                            FilterCase{"All Files (*.*)", "*.*", "All Files (*)"},
                                            FilterCase{"Pictures", "*.qui;*.bak", "Pictures (*.QUI *.qui *.BAK *.bak)"}));
+
+// ---- File dialogs -----------------------------------------------------------------------
+
+QApplication& App();
+
+// Runs the back end's file dialog and, once it shows, reads it and cancels it.
+struct ShownFileDialog {
+    bool shown = false;
+    QSize size;
+    QSize freeSize;
+    QString title;
+    QStringList filters;
+    QString selectedFilter;
+    QString directory;
+    bool nameStretches = false;
+    bool othersWhole = false;
+    bool returned = true;
+    std::string chosen = "unchanged";
+};
+
+ShownFileDialog RunAndCancel(const platform::FileDialogRequest& request) {
+    App();
+    ShownFileDialog out;
+    pd::QtBackend backend;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks > 1000) {
+            std::fprintf(stderr, "the file dialog never showed\n");
+            std::_Exit(1);
+        }
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        timer.stop();
+        out.shown = true;
+        out.size = d->size();
+        out.freeSize = d->screen()->availableGeometry().size();
+        out.title = d->windowTitle();
+        out.filters = d->nameFilters();
+        out.selectedFilter = d->selectedNameFilter();
+        out.directory = d->directory().absolutePath();
+        if (auto* list = d->findChild<QTreeView*>()) {
+            QHeaderView* h = list->header();
+            out.nameStretches = h->sectionResizeMode(0) == QHeaderView::Stretch;
+            out.othersWhole = true;
+            for (int i = 1; i < h->count(); ++i)
+                out.othersWhole = out.othersWhole && h->sectionResizeMode(i) == QHeaderView::ResizeToContents;
+        }
+        d->reject();
+    });
+    timer.start();
+    out.returned = backend.FileDialog(0, request, &out.chosen);
+    return out;
+}
+
+class FileDialogShown : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FileDialogShown, IsWideWithWholeColumnsAndCancelChoosesNothing) {
+    auto dir = std::filesystem::temp_directory_path() / ("quiltora_fd_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    platform::FileDialogRequest request;
+    request.save = GetParam();
+    request.flags = GetParam() ? (OFN_CREATEPROMPT | OFN_SHOWHELP) : (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP);
+    request.filters = {{"Picture Files (*.QUI)", "*.QUI"}, {"All Files (*.*)", "*.*"}};
+    request.filterIndex = 1;
+    request.initialDir = dir.string();
+    ShownFileDialog shown = RunAndCancel(request);
+    std::filesystem::remove_all(dir);
+
+    ASSERT_TRUE(shown.shown);
+    EXPECT_EQ(shown.title, GetParam() ? "Save As" : "Open");
+    EXPECT_EQ(shown.filters, (QStringList{"Picture Files (*.QUI *.qui)", "All Files (*)"}));
+    EXPECT_EQ(shown.selectedFilter, "Picture Files (*.QUI *.qui)");
+    EXPECT_EQ(std::filesystem::path(shown.directory.toStdString()), dir);
+    // Room for a whole row: at least 820 x 520, or the whole free screen when it is smaller.
+    EXPECT_GE(shown.size.width(), std::min(820, shown.freeSize.width()));
+    EXPECT_GE(shown.size.height(), std::min(520, shown.freeSize.height()));
+    EXPECT_TRUE(shown.nameStretches);
+    EXPECT_TRUE(shown.othersWhole);
+    EXPECT_FALSE(shown.returned);
+    EXPECT_EQ(shown.chosen, "unchanged");
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenAndSave, FileDialogShown, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "SaveAs" : "Open"; });
 
 // ---- Help viewer ----------------------------------------------------------------------------
 

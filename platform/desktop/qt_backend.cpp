@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTreeView>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -622,6 +624,13 @@ bool QtBackend::FileDialog(HWND, const FileDialogRequest& request, std::string* 
         QSize free = screen->availableGeometry().size();
         dialog.resize(std::min(std::max(dialog.width(), 820), free.width()),
                       std::min(std::max(dialog.height(), 520), free.height()));
+    }
+    // The name takes the free width; size, type and date are shown whole.
+    if (auto* list = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
     }
     if (request.save) {
         dialog.setWindowTitle(QStringLiteral("Save As"));
