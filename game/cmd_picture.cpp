@@ -2,8 +2,20 @@
 #include "game/cmd_messages.h"
 #include "game/play_commands.h"
 
+// Draws the silhouette in play anew, with the pieces that share its area.
+static void RedrawSilhouette(HWND hwnd) {
+    HDC hdc = GetDC(hwnd);
+    ShowSelect(hdc);
+    if (nLevel != 3) DrawColorShapes(hdc);
+    ReleaseDC(hwnd, hdc);
+}
+
 void CommandSelect(HWND hwnd) {
     int bSelectAns;
+    // The silhouette in play is picture nSelectIndex of the table: a reload or leafing in
+    // the dialog can change it even when no new picture is chosen.
+    const int16_t nShownBefore = nSelectIndex;
+    bool bLoaded = false;
     if (nMakeMode == 1) {
         MessageBox(hwnd, "Cannot select a picture in Save Mode", "!! ERROR !!", MB_ICONSTOP);
         return;
@@ -12,6 +24,7 @@ void CommandSelect(HWND hwnd) {
         WaitCursor();
         nPicCnt = (int16_t)LoadPics();
         ArrowCursor();
+        bLoaded = true;
         if (nPicCnt == PIC_LOAD_CANNOT_OPEN) {
             MessageBox(hwnd, "No Picture file is open!", "!! ERROR !!", MB_ICONSTOP);
             return;
@@ -32,6 +45,7 @@ void CommandSelect(HWND hwnd) {
     bSelectAns = DialogBox(hInstance, "SELPIC", hwnd, reinterpret_cast<DLGPROC>(lpfnSELPIC));
     FreeProcInstance(lpfnSELPIC);
 
+    const bool bSilhouetteChanged = nPicOnBoard == 1 && (bLoaded || nSelectIndex != nShownBefore);
     if (nDelFlag == 1) {
         int nAnswer = FileMessage(hwnd, "Selected pictures in ", "\nwill be deleted!", "!!!!!",
                                   MB_YESNO | MB_ICONEXCLAMATION);
@@ -48,9 +62,13 @@ void CommandSelect(HWND hwnd) {
             nDelFlag = 0;
             for (int i = 0; i < MAXPICS; i++) nDeleteFlag[i] = 0;
         }
+        if (bSilhouetteChanged) RedrawSilhouette(hwnd);
         return;
     }
-    if (bSelectAns == 0) return;
+    if (bSelectAns == 0) {
+        if (bSilhouetteChanged) RedrawSilhouette(hwnd);
+        return;
+    }
 
     // A new picture: the pieces go back to the bar and its silhouette is drawn.
     CheckMenuItem(hMenu, 80, MF_UNCHECKED);

@@ -172,6 +172,75 @@ TEST(Select, ANewPictureAtNoviceReturnsThePiecesAndLeavesTheSilhouetteWhole) {
     });
 }
 
+// A dialog that ends without a new picture may still change the silhouette in play: Cancel
+// after leafing keeps the picture last shown, and a reload after a deletion starts again at
+// the first picture. The board then shows that silhouette at once, as a repaint draws it.
+struct KeepCase {
+    const char* name;
+    int level;  // skill command first, 0 for none (Expert)
+    std::function<void(HeadlessBackend&)> dialogs;
+};
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
+class SelectWithoutANewPicture : public ::testing::TestWithParam<KeepCase> {};
+
+TEST_P(SelectWithoutANewPicture, LeavesTheBoardAsARepaintDrawsIt) {
+    const KeepCase c = GetParam();
+    Play(
+        [c](HeadlessGame& game, HeadlessBackend& s) {
+            std::string path = game.WriteFile("pics.qui", PictureFileBytes(3));
+            if (c.level) s.MenuCommand(c.level);
+            s.ChooseFile(path);
+            s.MenuCommand(85);
+            s.PressInDialog("SELPIC", 101);
+            s.PressInDialog("SELPIC", 101);
+            s.PressInDialog("SELPIC", IDOK);  // the third picture is played
+            PlacePiece(s, 3, 150, 200);
+            c.dialogs(s);
+            s.Do([&game] {
+                EXPECT_EQ(nPicOnBoard, 1);
+                EXPECT_EQ(SHAPE[3].nShapeOnBoard, 1) << "the pieces stay";
+                EXPECT_EQ(PixelsUnlikeRepaint(game, rectLarge), 0);
+            });
+        },
+        {"/a"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, SelectWithoutANewPicture,
+    ::testing::Values(KeepCase{"CancelAfterLeafingAtNovice", 93,
+                               [](HeadlessBackend& s) {
+                                   s.MenuCommand(40);
+                                   s.PressInDialog("SELPIC", 102);
+                                   s.PressInDialog("SELPIC", IDCANCEL);
+                               }},
+                      KeepCase{"CancelAfterLeafingAtExpert", 0,
+                               [](HeadlessBackend& s) {
+                                   s.MenuCommand(40);
+                                   s.PressInDialog("SELPIC", 102);
+                                   s.PressInDialog("SELPIC", IDCANCEL);
+                               }},
+                      KeepCase{"DeleteRefusedThenOkAtNovice", 93,
+                               [](HeadlessBackend& s) {
+                                   s.MenuCommand(40);
+                                   s.PressInDialog("SELPIC", 102);
+                                   s.PressInDialog("SELPIC", 200);
+                                   s.AnswerMessageBox(IDNO);
+                                   s.PressInDialog("SELPIC", IDOK);
+                               }},
+                      KeepCase{"CancelAfterTheFileWasRewrittenAtNovice", 93,
+                               [](HeadlessBackend& s) {
+                                   s.MenuCommand(40);  // marks the first picture, shows the third again
+                                   s.PressInDialog("SELPIC", 101);
+                                   s.PressInDialog("SELPIC", 200);
+                                   s.PressInDialog("SELPIC", 102);
+                                   s.AnswerMessageBox(IDYES);
+                                   s.PressInDialog("SELPIC", IDCANCEL);
+                                   s.MenuCommand(40);  // reloads: two pictures, the first shown
+                                   s.PressInDialog("SELPIC", IDCANCEL);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Deleting pictures (/a) ------------------------------------------------------------------
 
 struct DeleteCase {
