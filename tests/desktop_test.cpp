@@ -645,3 +645,62 @@ TEST(RealProgram, MenuBarMirrorsTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RealProgram, AboutBoxIsOutlinedInBlack) {
+    App();
+    pd::QtBackend backend;
+    platform::SetBackend(&backend);
+    QImage shot;
+    bool framed = false;
+    int factor = 0;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks > 3000) {
+            std::fprintf(stderr, "the About box never showed\n");
+            std::_Exit(1);
+        }
+        pd::GameWindow* w = backend.mainWindow();
+        if (!w) return;
+        if (shot.isNull()) {
+            pd::DialogWindow* d = backend.dialog();
+            if (!d || !d->isVisible()) return;
+            framed = d->framed();
+            factor = w->view()->placement().factor;
+            shot = d->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            shot.setDevicePixelRatio(1);
+            d->reject();
+            return;
+        }
+        if (backend.dialog()) return;
+        timer.stop();
+        w->ActionFor(10)->trigger();
+    });
+    timer.start();
+    RunProgram();
+    platform::SetBackend(nullptr);
+
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(framed);
+    ASSERT_GE(factor, 1);
+    int w = shot.width(), h = shot.height();
+    // Every pixel of the outline's ring is black, all around.
+    for (int i = 0; i < factor; ++i) {
+        for (int x = 0; x < w; x += 7) {
+            EXPECT_EQ(shot.pixel(x, i) & 0xFFFFFF, 0u) << x << "," << i;
+            EXPECT_EQ(shot.pixel(x, h - 1 - i) & 0xFFFFFF, 0u) << x << "," << h - 1 - i;
+        }
+        for (int y = 0; y < h; y += 7) {
+            EXPECT_EQ(shot.pixel(i, y) & 0xFFFFFF, 0u) << i << "," << y;
+            EXPECT_EQ(shot.pixel(w - 1 - i, y) & 0xFFFFFF, 0u) << w - 1 - i << "," << y;
+        }
+    }
+    // Just inside it the dialog's own face shows.
+    EXPECT_NE(shot.pixel(factor + 1, h / 2) & 0xFFFFFF, 0u);
+    EXPECT_NE(shot.pixel(w / 2, factor + 1) & 0xFFFFFF, 0u);
+}
+
+}  // namespace

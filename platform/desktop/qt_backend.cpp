@@ -333,6 +333,7 @@ DialogWindow::DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int fa
     setWindowModality(Qt::WindowModal);
     setModal(true);
     if (d) setFixedSize(d->clientWidth * factor_, d->clientHeight * factor_);
+    framed_ = d && (d->style & (WS_DLGFRAME | WS_BORDER | DS_MODALFRAME)) != 0;
     QFont f = font();
     if (factor_ > 1) f.setPointSizeF(f.pointSizeF() * factor_);
     setFont(f);
@@ -434,6 +435,20 @@ void DialogWindow::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void DialogWindow::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    if (!framed_) return;
+    QPainter painter(this);
+    QPen pen(Qt::black);
+    pen.setWidth(factor_);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // The pen is centred on the path: half its width in from the edges.
+    qreal inset = factor_ / 2.0;
+    painter.drawRect(QRectF(inset, inset, width() - factor_, height() - factor_));
 }
 
 void DialogWindow::closeEvent(QCloseEvent* e) {

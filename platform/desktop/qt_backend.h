@@ -99,12 +99,18 @@ public:
     bool ended = false;
     void reject() override;  // Esc and the close button: the dialog's Cancel (id 2)
 
+    // A dialog with a frame style (dialog frame, modal frame or border) is outlined in
+    // black, so that it stands out from the board even where no window manager frames it.
+    bool framed() const { return framed_; }
+
 protected:
     void keyPressEvent(QKeyEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     void Command(int id);
+    bool framed_ = false;
 
     QtBackend* backend_;
     HWND hdlg_;
