@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QIcon>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
@@ -701,6 +702,23 @@ TEST(RealProgram, AboutBoxIsOutlinedInBlack) {
     // Just inside it the dialog's own face shows.
     EXPECT_NE(shot.pixel(factor + 1, h / 2) & 0xFFFFFF, 0u);
     EXPECT_NE(shot.pixel(w / 2, factor + 1) & 0xFFFFFF, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopBackend, EveryWindowCarriesTheProgramIcon) {
+    App();
+    QApplication::setWindowIcon(QIcon());
+    pd::QtBackend backend;
+    QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    // The program's own 32 x 32 icon.
+    QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    pd::HelpViewer viewer;
+    EXPECT_EQ(viewer.windowIcon().cacheKey(), icon.cacheKey());
 }
 
 }  // namespace

@@ -464,6 +464,8 @@ void DialogWindow::closeEvent(QCloseEvent* e) {
 
 QtBackend::QtBackend(SdlAudio* audio) : audio_(audio) {
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window of the program (dialogs, message boxes, help) carries its icon.
+    if (QIcon icon = ProgramIcon(); !icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
 QtBackend::~QtBackend() {
