@@ -25,6 +25,9 @@ void CommandSelect(HWND hwnd) {
         nPicCnt = (int16_t)LoadPics();
         ArrowCursor();
         bLoaded = true;
+        // A load that found no picture left the table as it was: the silhouette in play
+        // (after a deletion) stays the one shown.
+        if (nPicCnt <= 0) nSelectIndex = nShownBefore;
         if (nPicCnt == PIC_LOAD_CANNOT_OPEN) {
             MessageBox(hwnd, "No Picture file is open!", "!! ERROR !!", MB_ICONSTOP);
             return;

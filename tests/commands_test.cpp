@@ -238,6 +238,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.PressInDialog("SELPIC", IDCANCEL);
                                    s.MenuCommand(40);  // reloads: two pictures, the first shown
                                    s.PressInDialog("SELPIC", IDCANCEL);
+                               }},
+                      KeepCase{"NoPicturesLeftAfterDeletingAllAtNovice", 93,
+                               [](HeadlessBackend& s) {
+                                   s.MenuCommand(40);  // marks all three
+                                   s.PressInDialog("SELPIC", 200);
+                                   s.PressInDialog("SELPIC", 101);
+                                   s.PressInDialog("SELPIC", 200);
+                                   s.PressInDialog("SELPIC", 101);
+                                   s.PressInDialog("SELPIC", 200);
+                                   s.AnswerMessageBox(IDYES);
+                                   s.PressInDialog("SELPIC", IDCANCEL);
+                                   s.MenuCommand(40);  // "There are no Pictures in ..."
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
