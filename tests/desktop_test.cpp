@@ -722,3 +722,67 @@ TEST(DesktopBackend, EveryWindowCarriesTheProgramIcon) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RealProgram, HelpIndexOpensBesideTheMenuAndExitClosesIt) {
+    App();
+    pd::QtBackend backend;
+    platform::SetBackend(&backend);
+    enum Stage { WaitAbout, AskHelp, WaitHelp, Done } stage = WaitAbout;
+    QRect help, screen;
+    int menuBottom = 0;
+    QString topic;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks > 3000) {
+            std::fprintf(stderr, "the program got stuck at stage %d\n", int(stage));
+            std::_Exit(1);
+        }
+        pd::GameWindow* w = backend.mainWindow();
+        if (!w) return;
+        switch (stage) {
+            case WaitAbout:
+                if (!backend.dialog()) return;
+                backend.dialog()->reject();
+                stage = AskHelp;
+                return;
+            case AskHelp:
+                if (backend.dialog()) return;
+                w->ActionFor(20)->trigger();  // Help > Index
+                stage = WaitHelp;
+                return;
+            case WaitHelp: {
+                pd::HelpViewer* v = backend.helpViewer();
+                if (!v || !v->isVisible()) return;
+                help = v->geometry();
+                screen = v->screen()->availableGeometry();
+                menuBottom = w->mapToGlobal(QPoint(0, w->menuBar()->height())).y();
+                topic = v->topic();
+                stage = Done;
+                timer.stop();
+                w->ActionFor(10)->trigger();  // File > Exit
+                return;
+            }
+            case Done:
+                return;
+        }
+    });
+    timer.start();
+    RunProgram();
+    ASSERT_EQ(stage, Done);
+    EXPECT_EQ(topic, "index");
+    // At the right edge of the screen, below the game's menu bar, so the menu stays free.
+    EXPECT_GE(help.top(), menuBottom);
+    EXPECT_LE(help.right(), screen.right());
+    EXPECT_GE(help.right(), screen.right() - 16);
+    EXPECT_LE(help.bottom(), screen.bottom());
+    // Closing the game closed the help window.
+    QApplication::processEvents();
+    EXPECT_EQ(backend.helpViewer(), nullptr);
+    platform::SetBackend(nullptr);
+}
+
+}  // namespace
