@@ -2,6 +2,8 @@
 // message-box answers: their messages, menu marks, repaints and file effects.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -478,17 +480,18 @@ TEST_P(Toggle, SwitchesTheMarkAndTheSettingTogetherAndFollowsTheMark) {
     const ToggleCase c = GetParam();
     Play([c](HeadlessGame& game, HeadlessBackend& s) {
         // Sound was switched on by Play already: start from a known state.
-        int16_t start = 0;
-        s.Do([&start, c] { start = *c.flag; });
+        // The scripted steps run after this lambda has returned: keep the start value alive.
+        auto start = std::make_shared<int16_t>(0);
+        s.Do([start, c] { *start = *c.flag; });
         s.MenuCommand(c.id);
-        s.Do([&game, &start, c] {
-            EXPECT_EQ(*c.flag, start ? 0 : 1);
+        s.Do([&game, start, c] {
+            EXPECT_EQ(*c.flag, *start ? 0 : 1);
             EXPECT_EQ(game.Checked(c.id), *c.flag == 1);
         });
         s.MenuCommand(c.id);
-        s.Do([&game, &start, c] {
-            EXPECT_EQ(*c.flag, start);
-            EXPECT_EQ(game.Checked(c.id), start == 1);
+        s.Do([&game, start, c] {
+            EXPECT_EQ(*c.flag, *start);
+            EXPECT_EQ(game.Checked(c.id), *start == 1);
             // A mark out of step with the setting: the toggle goes by the mark.
             CheckMenuItem(hMenu, c.id, MF_CHECKED);
             *c.flag = 0;

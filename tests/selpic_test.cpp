@@ -2,6 +2,8 @@
 // shifts, OK and Cancel with their results, and the Delete button with and without /a.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -252,22 +254,23 @@ TEST_P(End, GivesItsResultAndLeavesPtSelect) {
     const EndCase c = GetParam();
     Play([c](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(2));
-        int result = -1;
+        // The scripted steps run after this lambda has returned: keep the result alive.
+        auto result = std::make_shared<int>(-1);
         s.Do([&game, path, c] {
             SetPictureFileName(path.c_str());
             nPicCnt = int16_t(LoadPics());
             nPicOnBoard = c.pictureOnBoard ? 1 : 0;
             nMakeMode = c.saveMode ? 1 : 0;
         });
-        s.Do([&game, &result] { result = DialogBox(hInstance, "SELPIC", game.Main(), SELPIC); });
+        s.Do([&game, result] { *result = DialogBox(hInstance, "SELPIC", game.Main(), SELPIC); });
         s.PressInDialog("SELPIC", 101);  // picture 2, then the dialog is ended
         if (c.press == VK_ESCAPE)
             s.Key(VK_ESCAPE);
         else
             s.PressInDialog("SELPIC", c.press);
-        s.Do([&result, c] {
+        s.Do([result, c] {
             EXPECT_EQ(OpenDialog(), 0);
-            EXPECT_EQ(result, c.wantResult);
+            EXPECT_EQ(*result, c.wantResult);
             EXPECT_EQ(nPicOnBoard, c.wantPicOnBoard);
             EXPECT_EQ(nSelectIndex, 1) << "the picture last shown";
             EXPECT_EQ(ptSelect[3][0].x, c.wantUnshifted ? 331 : 331 - 294);
