@@ -266,8 +266,9 @@ void GameWindow::RebuildMenu() {
     if (!items) return;
     for (const MenuItem& item : *items) {
         QMenuBar* target = bar;
-        if (item.helpRight) {
-            // The help menu stands at the right end of the bar, as MF_HELP places it.
+        // The help menu stands at the right end of the bar, as MF_HELP places it. A
+        // desktop's own (global) menu bar shows no corner widget: there it comes last.
+        if (item.helpRight && !bar->isNativeMenuBar()) {
             if (!helpBar_) {
                 helpBar_ = new QMenuBar(bar);
                 helpBar_->setNativeMenuBar(false);
