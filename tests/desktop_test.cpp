@@ -282,7 +282,11 @@ INSTANTIATE_TEST_SUITE_P(Keywords, HelpTopics,
                                            TopicCase{"Two", "Second topic", "Start"},
                                            TopicCase{"three", "Third topic", "Second topic"},
                                            TopicCase{"four", nullptr, nullptr},
-                                           TopicCase{"", nullptr, nullptr}));
+                                           TopicCase{"", nullptr, nullptr}),
+                         [](const auto& info) {
+                             std::string k = info.param.keyword;
+                             return "K" + std::to_string(info.index) + "_" + (k.empty() ? std::string("empty") : k);
+                         });
 
 // The viewer on a help file written to a folder of its own.
 struct SmallHelpFile {
