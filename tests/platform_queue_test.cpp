@@ -629,7 +629,7 @@ TEST_F(QueueTest, CancelledFileDialogChangesNothing) {
 struct FormatCase {
     const char* name;
     std::string (*run)();
-    const char* expected;
+    std::string expected;
 };
 
 
@@ -656,7 +656,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"Width", WS("[%5d][%-5d][%05d]", 42, 42, -42), "[   42][42   ][-0042]"},
                     FormatCase{"Char", WS("%c%c", 'o', 'k'), "ok"},
                     FormatCase{"Percent", WS("100%%"), "100%"},
-                    FormatCase{"Limit", WS("%s", std::string(2000, 'x').c_str()), std::string(1023, 'x').c_str()}),
+                    FormatCase{"Limit", WS("%s", std::string(2000, 'x').c_str()), std::string(1023, 'x')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnsiUpperTest, UpperCasesLettersInPlaceAndKeepsTheRest) {
