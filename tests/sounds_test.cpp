@@ -14,6 +14,10 @@
 
 #ifdef QUILTORA_HAVE_DESKTOP
 #include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/desktop/sdl_audio.h"
 #endif
 
 namespace {
@@ -95,6 +99,26 @@ TEST_P(EachSound, AudioLibraryReadsIt) {
     EXPECT_EQ(spec.channels, 1);
     EXPECT_GT(len, 0u);
     SDL_FreeWAV(buf);
+}
+#endif
+
+#ifdef QUILTORA_HAVE_DESKTOP
+// The player on SDL's dummy device: a cue plays to its end, a file that cannot be read plays
+// the default sound, and without any audio driver nothing plays and nothing fails.
+TEST(SdlPlayer, PlaysACueAndTheDefaultForAMissingFile) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::desktop::SdlAudio audio;
+    ASSERT_TRUE(audio.available()) << SDL_GetError();
+    EXPECT_TRUE(audio.Play(SoundPath("sndsnap.wav")));
+    EXPECT_TRUE(audio.Play("/nonexistent/sound.wav"));
+    EXPECT_TRUE(audio.Play(""));
+}
+
+TEST(SdlPlayer, WithoutAnAudioDriverPlaysNothing) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    platform::desktop::SdlAudio audio;
+    EXPECT_FALSE(audio.available());
+    EXPECT_FALSE(audio.Play(SoundPath("sndsnap.wav")));
 }
 #endif
 

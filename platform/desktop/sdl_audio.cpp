@@ -10,8 +10,17 @@ SdlAudio::SdlAudio() {
     // SDL would otherwise catch SIGINT and SIGTERM for an event queue nobody reads, and
     // the program could no longer be stopped by them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // No audio device (or no driver) is normal on servers and in tests: stay silent.
-    ready_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+bool SdlAudio::available() {
+    // Sound starts switched off: the audio system is brought up at the first sound, so
+    // looking for a device does not slow down every start.
+    if (!tried_) {
+        tried_ = true;
+        // No audio device (or no driver) is normal on servers and in tests: stay silent.
+        ready_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    return ready_;
 }
 
 SdlAudio::~SdlAudio() {
@@ -20,7 +29,7 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::Play(const std::string& path) {
-    if (!ready_) return false;
+    if (!available()) return false;
     if (!path.empty() && PlayFile(path)) return true;
     std::string fallback = FindDataFile("sounds/default.wav");
     return !fallback.empty() && PlayFile(fallback);

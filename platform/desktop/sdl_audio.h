@@ -14,7 +14,8 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool available() const { return ready_; }
+    // Whether sound can be played; the first call brings the audio system up.
+    bool available();
 
     // Plays the file to its end. An empty path, or a file SDL cannot read, plays the
     // default sound (data/sounds/default.wav). Returns false when nothing could be played.
@@ -23,6 +24,7 @@ public:
 private:
     bool PlayFile(const std::string& path);
 
+    bool tried_ = false;
     bool ready_ = false;
     uint32_t device_ = 0;
     // The format the open device was opened with; a sound of another format reopens it.
