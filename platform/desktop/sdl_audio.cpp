@@ -36,17 +36,17 @@ bool SdlAudio::Play(const std::string& path) {
 }
 
 bool SdlAudio::PlayFile(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return false;
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) return false;
 
-    if (device_ && (spec.freq != freq_ || spec.format != format_ || spec.channels != channels_)) {
+    if (device_ && (wav.freq != freq_ || wav.format != format_ || wav.channels != channels_)) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;
     }
     if (!device_) {
-        SDL_AudioSpec want = spec;
+        SDL_AudioSpec want = wav;
         want.callback = nullptr;  // queued audio
         want.samples = 1024;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
@@ -54,9 +54,9 @@ bool SdlAudio::PlayFile(const std::string& path) {
             SDL_FreeWAV(buffer);
             return false;
         }
-        freq_ = spec.freq;
-        format_ = spec.format;
-        channels_ = spec.channels;
+        freq_ = wav.freq;
+        format_ = wav.format;
+        channels_ = wav.channels;
     }
 
     SDL_ClearQueuedAudio(device_);
@@ -66,10 +66,10 @@ bool SdlAudio::PlayFile(const std::string& path) {
     SDL_PauseAudioDevice(device_, 0);
     // Blocks until the device has taken all of it, then lets its last buffer sound out.
     // A stuck device cannot hold the game for longer than the sound plus a margin.
-    Uint32 bytesPerSecond = Uint32(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    Uint32 bytesPerSecond = Uint32(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
     Uint32 limit = SDL_GetTicks() + (bytesPerSecond ? length * 1000ull / bytesPerSecond : 0) + 1000;
     while (SDL_GetQueuedAudioSize(device_) > 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), limit)) SDL_Delay(2);
-    if (bytesPerSecond) SDL_Delay(Uint32(1024ull * 1000 / Uint32(spec.freq)));
+    if (bytesPerSecond) SDL_Delay(Uint32(1024ull * 1000 / Uint32(wav.freq)));
     SDL_PauseAudioDevice(device_, 1);
     return true;
 }
