@@ -91,12 +91,12 @@ TEST_P(EachSound, IsShortUnclippedMono16BitPcmThatStartsAndEndsQuietly) {
 
 #ifdef QUILTORA_HAVE_DESKTOP
 TEST_P(EachSound, AudioLibraryReadsIt) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    ASSERT_NE(SDL_LoadWAV(SoundPath(GetParam()).c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(spec.channels, 1);
+    ASSERT_NE(SDL_LoadWAV(SoundPath(GetParam()).c_str(), &wav, &buf, &len), nullptr) << SDL_GetError();
+    EXPECT_EQ(wav.format, AUDIO_S16LSB);
+    EXPECT_EQ(wav.channels, 1);
     EXPECT_GT(len, 0u);
     SDL_FreeWAV(buf);
 }
