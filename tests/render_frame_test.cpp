@@ -7,6 +7,7 @@
 
 #include "QUILTORA.h"
 #include "platform/surface.h"
+#include "tests/support/board_state.h"
 
 namespace {
 
@@ -18,22 +19,7 @@ protected:
     platform::Surface screen{640, 480, kBack};
     HDC hdc = 0;
     void SetUp() override {
-        // The game state as the program starts with it, also when the cases of this file
-        // run one after another in one process.
-        nLevel = 3;
-        nMakeMode = 0;
-        nPicOnBoard = 0;
-        nSelectColor = 0;
-        nBlackSwitch = 0;
-        nWhich = 7;
-        nShape = 7;
-        ReleaseClipRgn();
-        DefineTangShapes();
-        hBitmap = LoadBitmap(0, "HORZPALLET");
-        hBitmapSave = LoadBitmap(0, "SAVEMODE");
-        hBitmapSkill = LoadBitmap(0, "SKILLLEVEL");
-        ASSERT_TRUE(hBitmap && hBitmapSave && hBitmapSkill);
-        ShapeBrushPen();
+        ASSERT_TRUE(board_test::ResetBoardState());
         hdc = render::CreateSurfaceDC(&screen);
     }
     void TearDown() override { DeleteDC(hdc); }

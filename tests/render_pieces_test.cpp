@@ -8,6 +8,7 @@
 #include "QUILTORA.h"
 #include "platform/surface.h"
 #include "render/calibrate.h"
+#include "tests/support/board_state.h"
 
 namespace {
 
@@ -26,21 +27,7 @@ protected:
     HDC hdc = 0;
 
     void SetUp() override {
-        // The game state as the program starts with it, also when the cases of this file
-        // run one after another in one process.
-        nLevel = 3;
-        nMakeMode = 0;
-        nPicOnBoard = 0;
-        nSelectColor = 0;
-        nBlackSwitch = 0;
-        nWhich = 7;
-        nShape = 7;
-        ReleaseClipRgn();
-        DefineTangShapes();
-        hBitmap = LoadBitmap(0, "HORZPALLET");
-        hBitmapSave = LoadBitmap(0, "SAVEMODE");
-        hBitmapSkill = LoadBitmap(0, "SKILLLEVEL");
-        ShapeBrushPen();
+        board_test::ResetBoardState();
         hEntireRgn = CreateRectRgn(0, 0, 640, 480);
         hdc = render::CreateSurfaceDC(&screen);
         for (int i = 0; i < 7; ++i)
