@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -31,6 +32,21 @@
 namespace pd = platform::desktop;
 
 namespace {
+
+// Runs step every 10 ms from the event loop once the caller's loop runs, until step stops
+// the timer. A program that never gets there ends the test process with the message of
+// stuck() instead of hanging the suite.
+void Poll(QTimer& timer, int maxTicks, std::function<std::string()> stuck, std::function<void()> step) {
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [ticks = 0, maxTicks, stuck, step]() mutable {
+        if (++ticks > maxTicks) {
+            std::fprintf(stderr, "%s\n", stuck().c_str());
+            std::_Exit(1);
+        }
+        step();
+    });
+    timer.start();
+}
 
 // ---- Scaling and mapping ----------------------------------------------------------------
 
@@ -139,14 +155,8 @@ ShownFileDialog RunAndCancel(const platform::FileDialogRequest& request) {
     App();
     ShownFileDialog out;
     pd::QtBackend backend;
-    int ticks = 0;
     QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks > 1000) {
-            std::fprintf(stderr, "the file dialog never showed\n");
-            std::_Exit(1);
-        }
+    Poll(timer, 1000, [] { return std::string("the file dialog never showed"); }, [&] {
         auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!d) return;
         timer.stop();
@@ -166,7 +176,6 @@ ShownFileDialog RunAndCancel(const platform::FileDialogRequest& request) {
         }
         d->reject();
     });
-    timer.start();
     out.returned = backend.FileDialog(0, request, &out.chosen);
     return out;
 }
@@ -513,15 +522,8 @@ TEST(RealProgram, StartsPaintsAnswersAClickAndShowsWhatHeadlessShows) {
     std::vector<uint32_t> before, shownAfter, surfaceAfter;
     bool aboutShown = false, maximised = false;
     std::string caption;
-    int ticks = 0;
     QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        // A bound on polling, so a program that never gets there fails instead of hanging.
-        if (++ticks > 3000) {
-            std::fprintf(stderr, "the program got stuck at stage %d\n", int(stage));
-            std::_Exit(1);
-        }
+    Poll(timer, 3000, [&] { return "the program got stuck at stage " + std::to_string(int(stage)); }, [&] {
         pd::GameWindow* w = backend.mainWindow();
         if (!w) return;
         switch (stage) {
@@ -569,7 +571,6 @@ TEST(RealProgram, StartsPaintsAnswersAClickAndShowsWhatHeadlessShows) {
                 return;
         }
     });
-    timer.start();
     int result = RunProgram();
     platform::SetBackend(nullptr);
 
@@ -608,14 +609,8 @@ TEST(RealProgram, MenuBarMirrorsTheModel) {
     bool expertChecked = false, closeGreyed = false, snapChecked = false, flipOnBar = false;
     QString indexText;
     bool read = false;
-    int ticks = 0;
     QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks > 3000) {
-            std::fprintf(stderr, "the program never showed its window and About box\n");
-            std::_Exit(1);
-        }
+    Poll(timer, 3000, [] { return std::string("the program never showed its window and About box"); }, [&] {
         pd::GameWindow* w = backend.mainWindow();
         if (!w) return;
         if (!read) {
@@ -637,7 +632,6 @@ TEST(RealProgram, MenuBarMirrorsTheModel) {
         timer.stop();
         w->ActionFor(10)->trigger();
     });
-    timer.start();
     RunProgram();
     platform::SetBackend(nullptr);
     EXPECT_EQ(barTexts, (std::vector<std::string>{"&File", "&Picture", "&Options", "F&lip Parallelogram", "&Mouse Help"}));
@@ -660,14 +654,8 @@ TEST(RealProgram, AboutBoxIsOutlinedInBlack) {
     QImage shot;
     bool framed = false;
     int factor = 0;
-    int ticks = 0;
     QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks > 3000) {
-            std::fprintf(stderr, "the About box never showed\n");
-            std::_Exit(1);
-        }
+    Poll(timer, 3000, [] { return std::string("the About box never showed"); }, [&] {
         pd::GameWindow* w = backend.mainWindow();
         if (!w) return;
         if (shot.isNull()) {
@@ -684,7 +672,6 @@ TEST(RealProgram, AboutBoxIsOutlinedInBlack) {
         timer.stop();
         w->ActionFor(10)->trigger();
     });
-    timer.start();
     RunProgram();
     platform::SetBackend(nullptr);
 
@@ -737,14 +724,8 @@ TEST(RealProgram, HelpIndexOpensBesideTheMenuAndExitClosesIt) {
     QRect help, screen;
     int menuBottom = 0;
     QString topic;
-    int ticks = 0;
     QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks > 3000) {
-            std::fprintf(stderr, "the program got stuck at stage %d\n", int(stage));
-            std::_Exit(1);
-        }
+    Poll(timer, 3000, [&] { return "the program got stuck at stage " + std::to_string(int(stage)); }, [&] {
         pd::GameWindow* w = backend.mainWindow();
         if (!w) return;
         switch (stage) {
@@ -774,7 +755,6 @@ TEST(RealProgram, HelpIndexOpensBesideTheMenuAndExitClosesIt) {
                 return;
         }
     });
-    timer.start();
     RunProgram();
     ASSERT_EQ(stage, Done);
     EXPECT_EQ(topic, "index");
