@@ -43,17 +43,29 @@ void ForgetCaptureOf(HWND hwnd) {
     if (auto* b = GetBackend()) b->CaptureChanged(0);
 }
 
-bool PostMouseInput(HWND hwnd, UINT msg, WPARAM keys, int x, int y) {
+namespace {
+
+bool PostMouse(HWND hwnd, UINT msg, WPARAM keys, int x, int y, bool onlyInsideClient) {
     HWND target = g_capture ? g_capture : hwnd;
     const Window* w = FindWindowRecord(target);
     if (!w) return false;
     if (!g_capture) {
         if (!IsWindowEnabled(target) || !IsWindowVisible(target)) return false;
-        if (x < 0 || y < 0 || x >= w->clientWidth || y >= w->clientHeight) return false;
+        if (onlyInsideClient && (x < 0 || y < 0 || x >= w->clientWidth || y >= w->clientHeight)) return false;
     }
     int16_t cx = Clamp16(x), cy = Clamp16(y);
     g_lastMouse = LastMouse{target, cx, cy, keys};
     return PostInputMessage(target, PressForDoubleClick(*w, msg), keys, MAKELPARAM(cx, cy), keys);
+}
+
+}  // namespace
+
+bool PostMouseInput(HWND hwnd, UINT msg, WPARAM keys, int x, int y) {
+    return PostMouse(hwnd, msg, keys, x, y, true);
+}
+
+bool PostWindowMouseInput(HWND hwnd, UINT msg, WPARAM keys, int x, int y) {
+    return PostMouse(hwnd, msg, keys, x, y, false);
 }
 
 HWND ActiveWindow() {

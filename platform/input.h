@@ -17,6 +17,13 @@ namespace platform {
 // CS_DBLCLKS as a second press. Returns whether it was posted.
 bool PostMouseInput(HWND hwnd, UINT msg, WPARAM keys, int x, int y);
 
+// The same for a pointer that is inside the window on the screen, where the window is
+// larger than its drawing (a back end that shows the drawing scaled, with margins): the
+// message arrives wherever (x, y) falls, beyond 0..width-1 x 0..height-1 too, and the
+// program's own area tests decide what it means. Still dropped for a disabled or hidden
+// window.
+bool PostWindowMouseInput(HWND hwnd, UINT msg, WPARAM keys, int x, int y);
+
 // A key press (WM_KEYDOWN) for the active window: the innermost open dialog, else the
 // main window. modifiers: MK_SHIFT and MK_CONTROL.
 bool PostKeyInput(UINT vk, WPARAM modifiers = 0);

@@ -73,6 +73,31 @@ INSTANTIATE_TEST_SUITE_P(Points, UncapturedPointTest,
                                          PointCase{"Left", -1, 10, false}, PointCase{"Above", 10, -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class WindowPointTest : public CaptureTest, public testing::WithParamInterface<PointCase> {};
+
+// A pointer inside the window on the screen reaches it wherever it falls on the drawing.
+TEST_P(WindowPointTest, ArriveInClientPixelsEvenBesideTheDrawing) {
+    EXPECT_TRUE(platform::PostWindowMouseInput(hwnd, WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, GetParam().x, GetParam().y));
+    Drain();
+    ASSERT_EQ(g_mouse.size(), 1u);
+    EXPECT_EQ(g_mouse[0].x, GetParam().x);
+    EXPECT_EQ(g_mouse[0].y, GetParam().y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, WindowPointTest,
+                         testing::Values(PointCase{"Origin", 0, 0, true}, PointCase{"Right", 640, 10, true},
+                                         PointCase{"Below", 10, 480, true}, PointCase{"Left", -1, 10, true},
+                                         PointCase{"FarAboveLeft", -300, -200, true}, PointCase{"FarRight", 1500, 300, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CaptureTest, WindowPointsDoNotReachADisabledWindow) {
+    EnableWindow(hwnd, FALSE);
+    EXPECT_FALSE(platform::PostWindowMouseInput(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 700, 10));
+    EXPECT_FALSE(platform::PostWindowMouseInput(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 10, 10));
+    Drain();
+    EXPECT_TRUE(g_mouse.empty());
+}
+
 TEST_F(CaptureTest, WhileCapturedEverythingGoesToTheCapturingWindow) {
     EXPECT_EQ(SetCapture(hwnd), 0);
     EXPECT_EQ(GetCapture(), hwnd);

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QTreeView>
 #include <algorithm>
 #include <filesystem>
@@ -140,6 +141,11 @@ Placement SurfaceView::placement() const {
     return PlaceScaled(width(), height(), w, h);
 }
 
+QPoint SurfaceView::ClientToView(int x, int y) const {
+    Placement p = placement();
+    return QPoint(p.x + x * p.factor + p.factor / 2, p.y + y * p.factor + p.factor / 2);
+}
+
 void SurfaceView::SurfaceRectChanged(const RECT& rc) {
     Placement p = placement();
     update(QRect(p.x + rc.left * p.factor, p.y + rc.top * p.factor, (rc.right - rc.left) * p.factor,
@@ -167,10 +173,21 @@ void SurfaceView::Mouse(QMouseEvent* e, UINT message) {
     Placement p = placement();
     QPoint pos = e->position().toPoint();
     ClientPoint c = ViewToClient(p, pos.x(), pos.y());
-    // Outside the drawing only a window that holds the capture hears of the mouse; the
-    // layer decides that, and pins far-off positions to 16 bits.
+    PointerPos window{pos.x(), pos.y()}, board{c.x, c.y};
+    if (message == WM_MOUSEMOVE) {
+        // The desktop's own drag distance, read each time: the player may change it.
+        pointer_.setDragDistance(QGuiApplication::styleHints()->startDragDistance());
+        if (!pointer_.Move(window, board, e->buttons() != Qt::NoButton)) return;
+    } else if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+        pointer_.Press(window, board, (e->buttons() & ~e->button()) != Qt::NoButton);
+    } else {
+        pointer_.Release(board);
+    }
+    // The whole view is the window's client area: a point beside the drawing maps to
+    // client pixels beyond it, and the game's own area tests decide what it means. The
+    // layer pins far-off positions to 16 bits.
     WPARAM keys = KeyState(e->buttons(), e->modifiers());
-    backend_->Posted(PostMouseInput(hwnd_, message, keys, c.x, c.y));
+    backend_->Posted(PostWindowMouseInput(hwnd_, message, keys, c.x, c.y));
 }
 
 void SurfaceView::mousePressEvent(QMouseEvent* e) {

@@ -15,6 +15,7 @@
 #include "platform/desktop/help_viewer.h"
 #include "platform/desktop/scaling.h"
 #include "platform/menu.h"
+#include "platform/pointer_filter.h"
 
 class QMenu;
 class QMenuBar;
@@ -41,6 +42,8 @@ public:
     HWND hwnd() const { return hwnd_; }
     Placement placement() const;
     void setFixedFactor(int factor) { fixedFactor_ = factor; }
+    // The view position at the middle of client pixel (x, y) as shown.
+    QPoint ClientToView(int x, int y) const;
     // Schedules a repaint of the part of the view that shows rc (client pixels).
     void SurfaceRectChanged(const RECT& rc);
 
@@ -59,6 +62,7 @@ private:
     HWND hwnd_;
     bool mouseInput_;
     int fixedFactor_ = 0;
+    PointerFilter pointer_;
 };
 
 class GameWindow : public QMainWindow {

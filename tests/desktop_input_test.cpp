@@ -1,0 +1,185 @@
+// The real program on Qt's offscreen platform, played through its window with the mouse:
+// a click that wobbles a little still turns the piece, a move beyond the desktop's drag
+// distance drags it, and a press beside the drawing still reaches the game.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "QUILTORA.h"
+#include "platform/backend.h"
+#include "platform/desktop/qt_backend.h"
+#include "shell/run_game.h"
+#include "tests/play_scenarios.h"
+
+namespace pd = platform::desktop;
+using namespace play_test;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "desktop_input_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+int RunProgram() {
+    static char name[] = "quiltoras";
+    static char* argv[] = {name, nullptr};
+    return RunGame(1, argv);
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+// Runs the program, dismisses the About box, puts the square on the board at (182, 229)
+// with a drag through the view, then plays `gesture` on the view and, once the game has
+// answered, hands the window to `check` and exits.
+void PlayWithSquareOnBoard(const std::function<void(pd::SurfaceView*)>& gesture,
+                           const std::function<void(pd::GameWindow*)>& check) {
+    App();
+    pd::QtBackend backend;
+    platform::SetBackend(&backend);
+    int stage = 0;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks > 3000) {
+            std::fprintf(stderr, "the program got stuck at stage %d\n", stage);
+            std::_Exit(1);
+        }
+        pd::GameWindow* w = backend.mainWindow();
+        if (!w) return;
+        pd::SurfaceView* v = w->view();
+        switch (stage) {
+            case 0:
+                if (!backend.dialog()) return;
+                backend.dialog()->reject();
+                stage = 1;
+                return;
+            case 1: {
+                if (backend.dialog()) return;
+                QPoint bar = v->ClientToView(ButtonX(3), kBarY);
+                SendMouse(v, QEvent::MouseButtonPress, bar, Qt::LeftButton, Qt::LeftButton);
+                SendMouse(v, QEvent::MouseButtonRelease, bar, Qt::LeftButton, Qt::NoButton);
+                QPoint from = v->ClientToView(32, 29), to = v->ClientToView(182, 229);
+                SendMouse(v, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+                for (int i = 1; i <= 4; ++i)
+                    SendMouse(v, QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton, Qt::LeftButton);
+                SendMouse(v, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+                stage = 2;
+                return;
+            }
+            case 2:
+                if (SHAPE[3].nShapeOnBoard != 1 || nDragOn != 0) return;
+                gesture(v);
+                stage = 3;
+                return;
+            case 3:
+                check(w);
+                stage = 4;
+                timer.stop();
+                w->ActionFor(10)->trigger();
+                return;
+        }
+    });
+    timer.start();
+    EXPECT_EQ(RunProgram(), 0);
+    platform::SetBackend(nullptr);
+    EXPECT_EQ(stage, 4);
+}
+
+struct WobbleCase {
+    const char* name;
+    int dx, dy;      // screen pixels between press and release, in single-pixel moves
+    bool beyond;     // plus the desktop's whole drag distance
+    bool turns;      // the piece turns (else it is dragged)
+};
+
+class Wobble : public ::testing::TestWithParam<WobbleCase> {};
+
+TEST_P(Wobble, AClickTurnsThePieceAndOnlyAMoveBeyondTheDragDistanceDrags) {
+    const WobbleCase& c = GetParam();
+    POINT before[6], after[6];
+    int dragDistance = 0;
+    QPoint pressAt, releaseAt;
+    int rotations = 0;
+    PlayWithSquareOnBoard(
+        [&](pd::SurfaceView* v) {
+            std::copy(SHAPE[3].ptcurr, SHAPE[3].ptcurr + 6, before);
+            dragDistance = QGuiApplication::styleHints()->startDragDistance();
+            int dx = c.dx + (c.beyond ? dragDistance : 0);
+            pressAt = v->ClientToView(182, 229);
+            releaseAt = pressAt + QPoint(dx, c.dy);
+            SendMouse(v, QEvent::MouseButtonPress, pressAt, Qt::LeftButton, Qt::LeftButton);
+            // Single screen pixels, the way a hand wobbles.
+            int steps = std::max(std::abs(dx), std::abs(c.dy));
+            for (int i = 1; i <= steps; ++i)
+                SendMouse(v, QEvent::MouseMove, pressAt + QPoint(dx * i / steps, c.dy * i / steps), Qt::NoButton,
+                          Qt::LeftButton);
+            SendMouse(v, QEvent::MouseButtonRelease, releaseAt, Qt::LeftButton, Qt::NoButton);
+        },
+        [&](pd::GameWindow*) {
+            std::copy(SHAPE[3].ptcurr, SHAPE[3].ptcurr + 6, after);
+            rotations = nDragOn;
+        });
+    EXPECT_EQ(rotations, 0) << "no drag is left open";
+    // The centre (point 5) stays put when the piece turns; a drag moves every point alike.
+    if (c.turns) {
+        EXPECT_EQ(after[5].x, before[5].x);
+        EXPECT_EQ(after[5].y, before[5].y);
+        EXPECT_FALSE(SamePoints(after, before)) << "the piece did not turn";
+    } else {
+        int moved = after[5].x - before[5].x;
+        EXPECT_GT(moved, 0) << "the piece was not dragged";
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(after[i].x - before[i].x, moved) << i;
+            EXPECT_EQ(after[i].y, before[i].y) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, Wobble,
+                         ::testing::Values(WobbleCase{"Still", 0, 0, false, true},
+                                           WobbleCase{"OnePixel", 1, 0, false, true},
+                                           WobbleCase{"TwoPixels", 2, 0, false, true},
+                                           WobbleCase{"ThreePixelsDiagonal", 2, 1, false, true},
+                                           WobbleCase{"ThreePixelsBack", -3, 0, false, true},
+                                           WobbleCase{"BeyondTheDragDistance", 2, 0, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PressBesideTheDrawing, CtrlRightThereReturnsEveryPiece) {
+    QPoint at;
+    bool beside = false;
+    int onBoard = -1;
+    PlayWithSquareOnBoard(
+        [&](pd::SurfaceView* v) {
+            // The window's left edge, half way down: left of the drawing.
+            at = QPoint(1, v->height() / 2);
+            beside = at.x() < v->ClientToView(0, 0).x();
+            SendMouse(v, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton, Qt::ControlModifier);
+            SendMouse(v, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton, Qt::ControlModifier);
+        },
+        [&](pd::GameWindow*) { onBoard = SHAPE[3].nShapeOnBoard; });
+    ASSERT_TRUE(beside) << "the view leaves no margin to press in";
+    EXPECT_EQ(onBoard, 0);
+}
+
+}  // namespace
