@@ -192,3 +192,11 @@ int OpenFileName(HWND hwnd);
 int SaveFileName(HWND hwnd);
 void SetWindowCaption(HWND hwnd);
 BOOL ABOUTDLG(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam);
+
+// ---- Beyond the original game ----------------------------------------------------------
+
+// 1 when a picture is in play (not in Save Mode), all seven pieces lie on the board and
+// their outlines form the silhouette of the picture in ptSelect, up to a translation and
+// the rounding of turned pieces (the rule: game/solved_check.h); else 0. Reads the game's
+// state only: draws nothing, changes nothing.
+int PictureSolved(void);

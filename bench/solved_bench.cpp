@@ -1,0 +1,65 @@
+// The solved check, which runs after every gesture and command that changes the pieces:
+// on a solved board, on a board a piece short of it (the common case while playing), and
+// on a board whose pieces lie far from the figure.
+// Run: build/solved_bench
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "QUILTORA.h"
+
+namespace {
+
+// A figure of the bundled library: its stored solution laid on the board at Expert.
+bool LayOutBundledFigure() {
+    const std::string path = std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures/ANIMALS.QUI";
+    if (!SetPictureFileName(path.c_str()) || LoadPics() < 1) return false;
+    DefineTangShapes();
+    nLevel = 3;
+    nMakeMode = 0;
+    nPicOnBoard = 1;
+    for (int i = 0; i < 7; i++) {
+        SHAPE[i].nShapeOnBoard = 1;
+        for (int k = 0; k < 6; k++) {
+            ptSelect[i][k] = ptPics[0][i][k];
+            SHAPE[i].ptcurr[k] = POINT{int16_t(ptPics[0][i][k].x - 313), ptPics[0][i][k].y};
+        }
+    }
+    return true;
+}
+
+void BM_SolvedBoard(benchmark::State& state) {
+    if (!LayOutBundledFigure()) {
+        state.SkipWithError("no bundled picture file");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(PictureSolved());
+    state.counters["solved"] = PictureSolved();
+}
+BENCHMARK(BM_SolvedBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_OnePieceOff(benchmark::State& state) {
+    if (!LayOutBundledFigure()) {
+        state.SkipWithError("no bundled picture file");
+        return;
+    }
+    OffsetShapePoints(2, 6, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(PictureSolved());
+    state.counters["solved"] = PictureSolved();
+}
+BENCHMARK(BM_OnePieceOff)->Unit(benchmark::kMicrosecond);
+
+void BM_PiecesScattered(benchmark::State& state) {
+    if (!LayOutBundledFigure()) {
+        state.SkipWithError("no bundled picture file");
+        return;
+    }
+    for (int i = 0; i < 7; i++) OffsetShapePoints(i, (i % 3) * 90 - 200, (i / 3) * 60 - 100);
+    for (auto _ : state) benchmark::DoNotOptimize(PictureSolved());
+    state.counters["solved"] = PictureSolved();
+}
+BENCHMARK(BM_PiecesScattered)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

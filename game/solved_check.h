@@ -1,0 +1,39 @@
+// Whether the pieces on the board form the silhouette of the picture in play. The
+// comparison is of what is covered, not of where each piece lies, so congruent pieces may
+// change places and a figure with several solutions is solved by any of them.
+#pragma once
+
+#include "QUILTORA.h"
+
+namespace solved {
+
+// The outline polygons (points 0..3) of seven pieces.
+struct Outline {
+    const POINT* piece[7];
+};
+
+// How two silhouettes compare at the shift that decides.
+struct Comparison {
+    bool bMatch = false;  // within the tolerance (below)
+    int dx = 0, dy = 0;   // that shift, on top of the alignment of the boxes
+    int nMismatch = 0;    // pixels covered by exactly one of the two there (-1: no figure)
+    int nThick = 0;       // of those, the ones whose four neighbours are mismatched too
+};
+
+// The tolerance rule. Both silhouettes are rasterised (a pixel belongs to a piece when its
+// centre lies inside the piece's outline; the union of the seven pieces counts) and laid
+// over each other with the centres of their bounding boxes together. Of the further shifts
+// of up to kMaxShift pixels in x and y, the one leaving the fewest pixels covered by
+// exactly one of the two (the mismatch) decides: the figure is solved when at most
+// kMaxThick mismatched pixels there have all four neighbours in the mismatch too.
+// So seams and edges a pixel off, as the rounding of turned pieces leaves them, pass:
+// their mismatch is a line one or two pixels wide. A piece 4 pixels from its place leaves
+// a band that wide along its trailing side (dozens of such pixels at the least, for the
+// smallest piece), and a piece turned a step wrong, a missing piece and the mirror image
+// of an asymmetric figure leave far more.
+constexpr int kMaxShift = 3;
+constexpr int kMaxThick = 12;
+
+Comparison CompareSilhouettes(const Outline& built, const Outline& target);
+
+}  // namespace solved
