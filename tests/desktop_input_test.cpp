@@ -171,9 +171,10 @@ TEST(PressBesideTheDrawing, CtrlRightThereReturnsEveryPiece) {
     int onBoard = -1;
     PlayWithSquareOnBoard(
         [&](pd::SurfaceView* v) {
-            // The window's left edge, half way down: left of the drawing.
-            at = QPoint(1, v->height() / 2);
-            beside = at.x() < v->ClientToView(0, 0).x();
+            // Beside the drawing: in the margin left of it, or below it.
+            QPoint first = v->ClientToView(0, 0), last = v->ClientToView(639, 479);
+            at = first.x() > 1 ? QPoint(0, v->height() / 2) : QPoint(v->width() / 2, v->height() - 1);
+            beside = at.x() < first.x() || at.y() > last.y();
             SendMouse(v, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton, Qt::ControlModifier);
             SendMouse(v, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton, Qt::ControlModifier);
         },

@@ -62,8 +62,7 @@ class Board {
 public:
     explicit Board(pd::SurfaceView* view) : view_(view) {}
     QPoint At(int x, int y) const {
-        pd::Placement p = view_->placement();
-        return QPoint(p.x + x * p.factor + p.factor / 2, p.y + y * p.factor + p.factor / 2);
+        return view_->ClientToView(x, y);
     }
     void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton) {
         SendMouse(view_, QEvent::MouseButtonPress, At(x, y), b, b);

@@ -26,7 +26,8 @@
 #include "platform/backend.h"
 #include "platform/desktop/help_viewer.h"
 #include "platform/desktop/qt_backend.h"
-#include "platform/desktop/scaling.h"
+#include "platform/scaled_copy.h"
+#include "platform/scaling.h"
 #include "platform/win31.h"
 
 namespace pd = platform::desktop;
@@ -46,71 +47,6 @@ void Poll(QTimer& timer, int maxTicks, std::function<std::string()> stuck, std::
         step();
     });
     timer.start();
-}
-
-// ---- Scaling and mapping ----------------------------------------------------------------
-
-struct PlaceCase {
-    int viewW, viewH;
-    int factor, x, y;
-};
-
-class Placing : public ::testing::TestWithParam<PlaceCase> {};
-
-TEST_P(Placing, LargestWholeFactorCentred) {
-    const PlaceCase& c = GetParam();
-    pd::Placement p = pd::PlaceScaled(c.viewW, c.viewH, 640, 480);
-    EXPECT_EQ(p.factor, c.factor);
-    EXPECT_EQ(p.x, c.x);
-    EXPECT_EQ(p.y, c.y);
-    EXPECT_EQ(p.width, 640 * c.factor);
-    EXPECT_EQ(p.height, 480 * c.factor);
-}
-
-INSTANTIATE_TEST_SUITE_P(Views, Placing,
-                         ::testing::Values(PlaceCase{640, 480, 1, 0, 0},     // exact fit
-                                           PlaceCase{800, 600, 1, 80, 60},   // centred
-                                           PlaceCase{1279, 959, 1, 319, 239},  // one short of 2x
-                                           PlaceCase{1280, 960, 2, 0, 0},
-                                           PlaceCase{1920, 1080, 2, 320, 60},  // height decides
-                                           PlaceCase{3840, 2160, 4, 640, 120},
-                                           PlaceCase{2000, 5000, 3, 40, 1780},  // width decides
-                                           PlaceCase{500, 300, 1, 0, 0},      // too small: top left shown
-                                           PlaceCase{0, 0, 1, 0, 0}));
-
-struct MapCase {
-    int viewW, viewH;
-    int vx, vy;
-    int cx, cy;
-    bool inside;
-};
-
-class Mapping : public ::testing::TestWithParam<MapCase> {};
-
-TEST_P(Mapping, ViewPositionToClientPixel) {
-    const MapCase& c = GetParam();
-    pd::Placement p = pd::PlaceScaled(c.viewW, c.viewH, 640, 480);
-    pd::ClientPoint cp = pd::ViewToClient(p, c.vx, c.vy);
-    EXPECT_EQ(cp.x, c.cx);
-    EXPECT_EQ(cp.y, c.cy);
-    EXPECT_EQ(pd::InsideClient(cp, 640, 480), c.inside);
-}
-
-INSTANTIATE_TEST_SUITE_P(Views, Mapping,
-                         ::testing::Values(MapCase{1920, 1080, 320, 60, 0, 0, true},  // first pixel
-                                           MapCase{1920, 1080, 321, 61, 0, 0, true},  // same pixel at 2x
-                                           MapCase{1920, 1080, 322, 62, 1, 1, true},
-                                           MapCase{1920, 1080, 1599, 1019, 639, 479, true},  // last pixel
-                                           MapCase{1920, 1080, 1600, 1020, 640, 480, false},
-                                           MapCase{1920, 1080, 319, 59, -1, -1, false},  // just outside: negative
-                                           MapCase{1920, 1080, 0, 0, -160, -30, false},
-                                           MapCase{800, 600, 80, 60, 0, 0, true},
-                                           MapCase{800, 600, 79, 300, -1, 240, false}));
-
-TEST(Scaling, PinsFarPositionsTo16Bits) {
-    EXPECT_EQ(pd::ClampToInt16(40000), 32767);
-    EXPECT_EQ(pd::ClampToInt16(-40000), -32768);
-    EXPECT_EQ(pd::ClampToInt16(-5), -5);
 }
 
 // ---- File dialog filters ------------------------------------------------------------------
@@ -484,19 +420,38 @@ std::vector<uint32_t> HeadlessPixelsAfterClick() {
     return pixels;
 }
 
-// What the view shows, read back to client pixels: the centre of each scaled square.
-std::vector<uint32_t> ShownPixels(pd::SurfaceView* view) {
+QImage Shot(pd::SurfaceView* view) {
     QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    pd::Placement p = view->placement();
-    double dpr = shot.devicePixelRatio();
+    shot.setDevicePixelRatio(1);
+    return shot;
+}
+
+// What the view shows, read back to client pixels: the middle of each pixel's square.
+std::vector<uint32_t> ShownPixels(pd::SurfaceView* view) {
+    QImage shot = Shot(view);
+    platform::Placement p = view->placement();
     std::vector<uint32_t> out(size_t(kW) * kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            int sx = int((p.x + x * p.factor + p.factor / 2) * dpr), sy = int((p.y + y * p.factor + p.factor / 2) * dpr);
-            QRgb c = shot.pixel(sx, sy);
+            platform::ClientPoint v = platform::ClientToView(p, x, y);
+            QRgb c = shot.pixel(v.x, v.y);
             out[size_t(y) * kW + x] = RGB(qRed(c), qGreen(c), qBlue(c));
         }
     return out;
+}
+
+// How many shown pixels differ from the drawing `pixels` scaled by the same rule.
+size_t ShownDifferences(pd::SurfaceView* view, const std::vector<uint32_t>& pixels) {
+    QImage shot = Shot(view);
+    platform::Placement p = view->placement();
+    platform::ScaledCopy reference;
+    reference.Resize(kW, kH, p.width, p.height);
+    reference.UpdateAll(pixels.data(), kW);
+    size_t n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            n += (shot.pixel(p.x + x, p.y + y) & 0xFFFFFF) != (reference.pixels()[size_t(y) * p.width + x] & 0xFFFFFF);
+    return n;
 }
 
 void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
@@ -520,6 +475,7 @@ TEST(RealProgram, StartsPaintsAnswersAClickAndShowsWhatHeadlessShows) {
 
     enum Stage { WaitAbout, WaitBoard, Clicked, Done } stage = WaitAbout;
     std::vector<uint32_t> before, shownAfter, surfaceAfter;
+    size_t shownDifferences = 1;
     bool aboutShown = false, maximised = false;
     std::string caption;
     QTimer timer;
@@ -550,8 +506,7 @@ TEST(RealProgram, StartsPaintsAnswersAClickAndShowsWhatHeadlessShows) {
                 if (backend.dialog()) return;
                 // The calibration posted after the About box has run: we are idle again.
                 before = ShownPixels(w->view());
-                pd::Placement p = w->view()->placement();
-                QPoint at(p.x + kClickX * p.factor + p.factor / 2, p.y + kClickY * p.factor + p.factor / 2);
+                QPoint at = w->view()->ClientToView(kClickX, kClickY);
                 SendMouse(w->view(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
                 SendMouse(w->view(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
                 stage = Clicked;
@@ -559,6 +514,7 @@ TEST(RealProgram, StartsPaintsAnswersAClickAndShowsWhatHeadlessShows) {
             }
             case Clicked: {
                 shownAfter = ShownPixels(w->view());
+                shownDifferences = ShownDifferences(w->view(), headless);
                 surfaceAfter = MainPixels();
                 stage = Done;
                 QAction* exit = w->ActionFor(10);
@@ -596,7 +552,7 @@ TEST(RealProgram, StartsPaintsAnswersAClickAndShowsWhatHeadlessShows) {
     EXPECT_GT(changedInStaging, 100u);
     // What the desktop shows is, pixel for pixel, what the headless run drew.
     EXPECT_EQ(Differences(surfaceAfter, headless), 0u);
-    EXPECT_EQ(Differences(shownAfter, headless), 0u);
+    EXPECT_EQ(shownDifferences, 0u);
     // Exit released every window.
     EXPECT_EQ(platform::LiveWindowCount(), 0);
 }
@@ -662,7 +618,7 @@ TEST(RealProgram, AboutBoxIsOutlinedInBlack) {
             pd::DialogWindow* d = backend.dialog();
             if (!d || !d->isVisible()) return;
             framed = d->framed();
-            factor = w->view()->placement().factor;
+            factor = w->view()->placement().FloorFactor();
             shot = d->grab().toImage().convertToFormat(QImage::Format_RGB32);
             shot.setDevicePixelRatio(1);
             d->reject();

@@ -24,6 +24,7 @@
 #include <QStyleHints>
 #include <QTreeView>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -38,12 +39,6 @@ namespace platform::desktop {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// The surface's pixels are 0x00bbggrr words: in memory R, G, B, 0, which is Qt's RGBX.
-QImage SurfaceImage(const Surface& s) {
-    return QImage(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height, s.width * 4,
-                  QImage::Format_RGBX8888);
-}
 
 WPARAM KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     WPARAM k = 0;
@@ -129,41 +124,84 @@ SurfaceView::SurfaceView(QtBackend* backend, HWND hwnd, bool mouseInput, QWidget
 Placement SurfaceView::placement() const {
     Surface* s = GetWindowSurface(hwnd_);
     int w = s ? s->width : 0, h = s ? s->height : 0;
-    if (fixedFactor_ > 0) {
-        Placement p;
-        p.factor = fixedFactor_;
-        p.width = w * p.factor;
-        p.height = h * p.factor;
-        p.x = width() > p.width ? (width() - p.width) / 2 : 0;
-        p.y = height() > p.height ? (height() - p.height) / 2 : 0;
-        return p;
-    }
-    return PlaceScaled(width(), height(), w, h);
+    qreal dpr = devicePixelRatioF();
+    int vw = int(width() * dpr), vh = int(height() * dpr);
+    return fixedFactor_ > 0 ? PlaceAtFactor(vw, vh, w, h, fixedFactor_) : FitDrawing(vw, vh, w, h);
 }
 
 QPoint SurfaceView::ClientToView(int x, int y) const {
-    Placement p = placement();
-    return QPoint(p.x + x * p.factor + p.factor / 2, p.y + y * p.factor + p.factor / 2);
+    ClientPoint v = platform::ClientToView(placement(), x, y);
+    qreal dpr = devicePixelRatioF();
+    return QPoint(int(v.x / dpr), int(v.y / dpr));
 }
 
 void SurfaceView::SurfaceRectChanged(const RECT& rc) {
-    Placement p = placement();
-    update(QRect(p.x + rc.left * p.factor, p.y + rc.top * p.factor, (rc.right - rc.left) * p.factor,
-                 (rc.bottom - rc.top) * p.factor));
+    if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+    if (!dirty_) {
+        dirtyRect_ = rc;
+        dirty_ = true;
+    } else {
+        dirtyRect_.left = std::min(dirtyRect_.left, rc.left);
+        dirtyRect_.top = std::min(dirtyRect_.top, rc.top);
+        dirtyRect_.right = std::max(dirtyRect_.right, rc.right);
+        dirtyRect_.bottom = std::max(dirtyRect_.bottom, rc.bottom);
+    }
+    ViewRect v = ClientRectToView(placement(), rc.left, rc.top, rc.right, rc.bottom);
+    qreal dpr = devicePixelRatioF();
+    int l = int(std::floor(v.left / dpr)), t = int(std::floor(v.top / dpr));
+    update(QRect(l, t, int(std::ceil(v.right / dpr)) - l, int(std::ceil(v.bottom / dpr)) - t));
+}
+
+void SurfaceView::RefreshCopy(const Placement& p) {
+    Surface* s = GetWindowSurface(hwnd_);
+    if (!s) return;
+    if (copy_.width() != p.width || copy_.height() != p.height || copy_.srcWidth() != s->width ||
+        copy_.srcHeight() != s->height) {
+        copy_.Resize(s->width, s->height, p.width, p.height);
+        // Opaque pixels of ARGB32_Premultiplied are those of ARGB32 and RGB32: the
+        // format the window's buffer has, so that the copy to it is a plain one.
+        image_ = QImage(reinterpret_cast<uchar*>(copy_.pixels()), p.width, p.height, p.width * 4,
+                        QImage::Format_ARGB32_Premultiplied);
+        image_.setDevicePixelRatio(devicePixelRatioF());
+        copy_.UpdateAll(s->pixels.data(), s->width);
+        dirty_ = false;
+        return;
+    }
+    if (dirty_) {
+        copy_.Update(s->pixels.data(), s->width, dirtyRect_.left, dirtyRect_.top, dirtyRect_.right, dirtyRect_.bottom);
+        dirty_ = false;
+    }
 }
 
 void SurfaceView::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
     Surface* s = GetWindowSurface(hwnd_);
     Placement p = placement();
-    QRect target(p.x, p.y, p.width, p.height);
-    QRegion around = QRegion(e->rect()).subtracted(s ? QRegion(target) : QRegion());
+    qreal dpr = devicePixelRatioF();
+    QRectF targetF(p.x / dpr, p.y / dpr, p.width / dpr, p.height / dpr);
+    QRect target = targetF.toAlignedRect();
+    bool shown = s && s->width > 0 && p.width > 0;
+    QRegion around = QRegion(e->rect()).subtracted(shown ? QRegion(target) : QRegion());
     for (const QRect& r : around) painter.fillRect(r, QColor(QRgb(kBackgroundRgb)));
-    if (!s || s->width == 0) return;
-    // No smoothing: each client pixel becomes a crisp factor x factor square.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, SurfaceImage(*s));
+    if (!shown) return;
+    RefreshCopy(p);
+    // The copy is already at the shown size: only the exposed part is copied, unscaled.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    QRectF part = QRectF(e->rect()).intersected(targetF);
+    QRectF from((part.x() - targetF.x()) * dpr, (part.y() - targetF.y()) * dpr, part.width() * dpr,
+                part.height() * dpr);
+    painter.drawImage(part, image_, from);
     if (hwnd_ == MainWindow()) backend_->FirstPainted();
+}
+
+void SurfaceView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // A new size is a new scale: the game repaints its whole window, as it does when a
+    // window of its class changes size.
+    if (mouseInput_ && IsWindow(hwnd_)) {
+        InvalidateRect(hwnd_, nullptr, TRUE);
+        backend_->Posted(true);
+    }
 }
 
 void SurfaceView::Mouse(QMouseEvent* e, UINT message) {
@@ -172,7 +210,8 @@ void SurfaceView::Mouse(QMouseEvent* e, UINT message) {
     if (!s) return;
     Placement p = placement();
     QPoint pos = e->position().toPoint();
-    ClientPoint c = ViewToClient(p, pos.x(), pos.y());
+    qreal dpr = devicePixelRatioF();
+    ClientPoint c = ViewToClient(p, int(std::floor(e->position().x() * dpr)), int(std::floor(e->position().y() * dpr)));
     PointerPos window{pos.x(), pos.y()}, board{c.x, c.y};
     if (message == WM_MOUSEMOVE) {
         // The desktop's own drag distance, read each time: the player may change it.
@@ -546,14 +585,17 @@ void QtBackend::WindowDestroyed(HWND hwnd) {
 
 void QtBackend::DialogOpened(HWND hdlg) {
     QWidget* owner = dialogs_.empty() ? static_cast<QWidget*>(main_) : dialogs_.back();
-    int factor = main_ ? main_->view()->placement().factor : 1;
+    // Dialogs are shown at a whole factor, the largest the board's scale allows.
+    int factor = main_ ? main_->view()->placement().FloorFactor() : 1;
     auto* d = new DialogWindow(this, hdlg, owner, factor);
     // Where the template puts it, relative to the drawing of its owner.
     Window* rec = FindWindowRecord(hdlg);
     if (rec && main_) {
-        Placement p = main_->view()->placement();
-        QPoint at = main_->view()->mapToGlobal(QPoint(p.x + rec->rect.left * p.factor, p.y + rec->rect.top * p.factor));
-        d->move(at);
+        SurfaceView* v = main_->view();
+        Placement p = v->placement();
+        ViewRect corner = ClientRectToView(p, rec->rect.left, rec->rect.top, rec->rect.left + 1, rec->rect.top + 1);
+        qreal dpr = v->devicePixelRatioF();
+        d->move(v->mapToGlobal(QPoint(int(corner.left / dpr), int(corner.top / dpr))));
     }
     dialogs_.push_back(d);
     d->show();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
@@ -13,9 +14,10 @@
 
 #include "platform/backend.h"
 #include "platform/desktop/help_viewer.h"
-#include "platform/desktop/scaling.h"
 #include "platform/menu.h"
 #include "platform/pointer_filter.h"
+#include "platform/scaled_copy.h"
+#include "platform/scaling.h"
 
 class QMenu;
 class QMenuBar;
@@ -32,23 +34,28 @@ class SdlAudio;
 // The window background around the drawing: RGB(224, 224, 224).
 constexpr unsigned kBackgroundRgb = 0xE0E0E0;
 
-// Shows a window's (or control's) pixel surface scaled by a whole factor, crisp,
-// centred on the background colour; turns mouse input into the window's messages.
+// Shows a window's (or control's) pixel surface at the largest size with its shape that
+// fits the view (or at a fixed whole factor), centred on the background colour; turns
+// mouse input into the window's messages. A scaled copy of the surface in the screen's
+// format is kept, redrawn only where the surface changed, and copied to the screen
+// unscaled.
 class SurfaceView : public QWidget {
 public:
-    // fixedFactor 0: the largest whole factor that fits the view; else that factor.
     SurfaceView(QtBackend* backend, HWND hwnd, bool mouseInput, QWidget* parent);
 
     HWND hwnd() const { return hwnd_; }
+    // Where the drawing is shown, in device pixels of the view.
     Placement placement() const;
+    // 0: the largest size that fits the view; else that whole factor.
     void setFixedFactor(int factor) { fixedFactor_ = factor; }
-    // The view position at the middle of client pixel (x, y) as shown.
+    // The view position (logical pixels) at the middle of client pixel (x, y) as shown.
     QPoint ClientToView(int x, int y) const;
     // Schedules a repaint of the part of the view that shows rc (client pixels).
     void SurfaceRectChanged(const RECT& rc);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -57,12 +64,19 @@ protected:
 
 private:
     void Mouse(QMouseEvent* e, UINT message);
+    // Brings the scaled copy to the placement and the surface's changed pixels.
+    void RefreshCopy(const Placement& p);
 
     QtBackend* backend_;
     HWND hwnd_;
     bool mouseInput_;
     int fixedFactor_ = 0;
     PointerFilter pointer_;
+    ScaledCopy copy_;
+    QImage image_;  // the copy's pixels as the screen's image format
+    // Surface pixels changed since the copy was last brought up to date (client pixels).
+    bool dirty_ = false;
+    RECT dirtyRect_{};
 };
 
 class GameWindow : public QMainWindow {

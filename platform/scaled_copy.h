@@ -1,0 +1,64 @@
+// A window's drawing at the size it is shown, in the screen's pixel format, kept up to
+// date one changed rectangle at a time, so that a back end only copies it to the screen
+// (a scaling blit of the whole drawing at every paint costs more than the game's own
+// drawing).
+//
+// The scaling: each shown pixel takes the colours of the drawing pixels under it, weighted
+// by how much of it each covers (a whole-factor enlargement followed by a smooth
+// reduction to the shown size gives the same). At a whole factor every drawing pixel
+// becomes an exact square; at any other size each drawing pixel keeps its own colour
+// except for at most one blended row or column at its edges, so edges stay crisp and no
+// pixel is shown wider than another by more than that seam.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/scaling.h"
+
+namespace platform {
+
+// How a shown pixel is stored in a 32-bit word: Argb32 0xAARRGGBB (Qt's ARGB32 and RGB32
+// images), Rgba8888 bytes R, G, B, A, that is 0xAABBGGRR (an HTML canvas). Alpha is 255.
+enum class PixelOrder { Argb32, Rgba8888 };
+
+class ScaledCopy {
+public:
+    explicit ScaledCopy(PixelOrder order = PixelOrder::Argb32) : order_(order) {}
+
+    // Sets the drawing's size and the shown size; the copy must then be updated whole.
+    void Resize(int srcWidth, int srcHeight, int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int srcWidth() const { return srcWidth_; }
+    int srcHeight() const { return srcHeight_; }
+    const uint32_t* pixels() const { return pixels_.data(); }
+    uint32_t* pixels() { return pixels_.data(); }
+
+    // Redraws what shows drawing pixels [left, right) x [top, bottom) (clipped to the
+    // drawing), from src: srcWidth x srcHeight words 0x00bbggrr, srcStride words a row.
+    // Returns the rectangle of the copy that was redrawn.
+    ViewRect Update(const uint32_t* src, int srcStride, int left, int top, int right, int bottom);
+    ViewRect UpdateAll(const uint32_t* src, int srcStride) { return Update(src, srcStride, 0, 0, srcWidth_, srcHeight_); }
+
+private:
+    // The drawing pixels one shown column (or row) is made of: count of them from first,
+    // with weights out of 256 stored from weightsAt.
+    struct Taps {
+        int first = 0;
+        int count = 0;
+        int weightsAt = 0;
+    };
+    static void MakeTaps(int src, int shown, std::vector<Taps>* taps, std::vector<uint16_t>* weights);
+    uint32_t Convert(uint32_t colorref) const;
+    uint32_t Pack(uint32_t r, uint32_t g, uint32_t b) const;
+
+    PixelOrder order_;
+    int srcWidth_ = 0, srcHeight_ = 0, width_ = 0, height_ = 0;
+    int factor_ = 0;  // a whole factor, or 0
+    std::vector<Taps> cols_, rows_;
+    std::vector<uint16_t> colWeights_, rowWeights_;
+    std::vector<uint32_t> pixels_;
+};
+
+}  // namespace platform

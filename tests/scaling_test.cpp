@@ -1,0 +1,303 @@
+// How the 640 x 480 drawing is shown in a view of any size: the largest size with its
+// 4:3 shape, centred; mouse positions mapped back to drawing pixels; and the scaled copy
+// in the screen's format, exact at whole factors, crisp at any other size, and redrawn
+// only where the drawing changed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scaled_copy.h"
+#include "platform/scaling.h"
+
+namespace {
+
+using platform::ClientPoint;
+using platform::Placement;
+using platform::ScaledCopy;
+
+constexpr int kW = 640, kH = 480;
+
+struct FitCase {
+    const char* name;
+    int viewW, viewH;
+    int x, y, width, height;
+    int whole;  // the whole factor, 0 for none
+};
+
+class Fitting : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(Fitting, LargestFourByThreeSizeCentred) {
+    const FitCase& c = GetParam();
+    Placement p = platform::FitDrawing(c.viewW, c.viewH, kW, kH);
+    EXPECT_EQ(p.x, c.x);
+    EXPECT_EQ(p.y, c.y);
+    EXPECT_EQ(p.width, c.width);
+    EXPECT_EQ(p.height, c.height);
+    EXPECT_EQ(p.width * 3, p.height * 4) << "the board keeps its shape";
+    EXPECT_EQ(p.WholeFactor(), c.whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, Fitting,
+    ::testing::Values(FitCase{"ExactlyOneX", 640, 480, 0, 0, 640, 480, 1},
+                      FitCase{"EightHundredBySixHundred", 800, 600, 0, 0, 800, 600, 0},
+                      FitCase{"OneShortOfTwoX", 1270, 960, 1, 4, 1268, 951, 0},
+                      FitCase{"ExactlyTwoX", 1280, 960, 0, 0, 1280, 960, 2},
+                      FitCase{"FullHdHeightDecides", 1920, 1080, 240, 0, 1440, 1080, 0},
+                      FitCase{"FullHdBelowAMenuBar", 1920, 1050, 260, 0, 1400, 1050, 0},
+                      FitCase{"LaptopBelowAMenuBar", 1366, 738, 191, 0, 984, 738, 0},
+                      FitCase{"QuadHdIsThreeX", 2560, 1440, 320, 0, 1920, 1440, 3},
+                      FitCase{"TallViewWidthDecides", 2000, 5000, 0, 1750, 2000, 1500, 0},
+                      FitCase{"SmallerThanTheBoard", 500, 300, 50, 0, 400, 300, 0},
+                      FitCase{"Tiny", 2, 2, 0, 0, 4, 3, 0},
+                      FitCase{"Empty", 0, 0, 0, 0, 4, 3, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Placing, AtAFixedFactorCentredOrFromTheTopLeft) {
+    Placement p = platform::PlaceAtFactor(800, 700, 176, 160, 2);
+    EXPECT_EQ(p.width, 352);
+    EXPECT_EQ(p.height, 320);
+    EXPECT_EQ(p.x, 224);
+    EXPECT_EQ(p.y, 190);
+    EXPECT_EQ(p.WholeFactor(), 2);
+    Placement big = platform::PlaceAtFactor(300, 200, 176, 160, 3);
+    EXPECT_EQ(big.x, 0);
+    EXPECT_EQ(big.y, 0);
+}
+
+struct FloorCase {
+    int viewW, viewH;
+    int floor;
+};
+
+class Flooring : public ::testing::TestWithParam<FloorCase> {};
+
+TEST_P(Flooring, DialogsTakeTheScaleRoundedDown) {
+    EXPECT_EQ(platform::FitDrawing(GetParam().viewW, GetParam().viewH, kW, kH).FloorFactor(), GetParam().floor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Flooring,
+                         ::testing::Values(FloorCase{500, 300, 1}, FloorCase{800, 600, 1}, FloorCase{1280, 959, 1},
+                                           FloorCase{1280, 960, 2}, FloorCase{1920, 1080, 2}, FloorCase{2560, 1440, 3}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.viewW) + "x" + std::to_string(info.param.viewH);
+                         });
+
+struct MapCase {
+    const char* name;
+    int viewW, viewH;
+    int vx, vy;
+    int cx, cy;
+};
+
+class Mapping : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(Mapping, ViewPositionToDrawingPixel) {
+    const MapCase& c = GetParam();
+    ClientPoint p = platform::ViewToClient(platform::FitDrawing(c.viewW, c.viewH, kW, kH), c.vx, c.vy);
+    EXPECT_EQ(p.x, c.cx);
+    EXPECT_EQ(p.y, c.cy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, Mapping,
+    ::testing::Values(MapCase{"TwoXFirstPixel", 1280, 960, 0, 0, 0, 0}, MapCase{"TwoXSamePixel", 1280, 960, 1, 1, 0, 0},
+                      MapCase{"TwoXNextPixel", 1280, 960, 2, 3, 1, 1},
+                      MapCase{"TwoXLastPixel", 1280, 960, 1279, 959, 639, 479},
+                      MapCase{"TwoXJustBeyond", 1280, 960, 1280, 960, 640, 480},
+                      MapCase{"TwoXJustBefore", 1280, 960, -1, -1, -1, -1},
+                      MapCase{"FullHdFirstPixel", 1920, 1080, 240, 0, 0, 0},
+                      MapCase{"FullHdStillFirst", 1920, 1080, 241, 1, 0, 0},
+                      MapCase{"FullHdMostlySecond", 1920, 1080, 242, 2, 1, 1},
+                      MapCase{"FullHdLeftMargin", 1920, 1080, 239, 540, -1, 240},
+                      MapCase{"FullHdWindowEdge", 1920, 1080, 0, 1079, -107, 479},
+                      MapCase{"FullHdRightMargin", 1920, 1080, 1919, 0, 746, 0},
+                      MapCase{"SmallFirst", 500, 300, 50, 0, 0, 0}, MapCase{"SmallLast", 500, 300, 449, 299, 639, 479},
+                      MapCase{"SmallBeyond", 500, 300, 451, 0, 642, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ViewSize {
+    int w, h;
+};
+
+class RoundTrip : public ::testing::TestWithParam<ViewSize> {};
+
+// At any scale of at least 1 the middle of a pixel's square maps back to that pixel.
+TEST_P(RoundTrip, TheMiddleOfEachPixelMapsBackToIt) {
+    Placement p = platform::FitDrawing(GetParam().w, GetParam().h, kW, kH);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            ClientPoint v = platform::ClientToView(p, x, y);
+            ClientPoint back = platform::ViewToClient(p, v.x, v.y);
+            wrong += back.x != x || back.y != y;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, RoundTrip,
+                         ::testing::Values(ViewSize{640, 480}, ViewSize{800, 570}, ViewSize{1366, 738},
+                                           ViewSize{1920, 1050}, ViewSize{1280, 960}, ViewSize{2560, 1440}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+TEST(Mapping, ARectangleCoversEveryViewPixelItsPixelsTouch) {
+    Placement two = platform::FitDrawing(1280, 960, kW, kH);
+    platform::ViewRect r = platform::ClientRectToView(two, 10, 20, 30, 40);
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.right, 60);
+    EXPECT_EQ(r.bottom, 80);
+    // 2.25: pixel 1 spans view columns 2.25 to 4.5, so columns 2 to 4 show some of it.
+    Placement fullHd = platform::FitDrawing(1920, 1080, kW, kH);
+    platform::ViewRect q = platform::ClientRectToView(fullHd, 1, 1, 2, 2);
+    EXPECT_EQ(q.left, 240 + 2);
+    EXPECT_EQ(q.right, 240 + 5);
+    EXPECT_EQ(q.top, 2);
+    EXPECT_EQ(q.bottom, 5);
+}
+
+// ---- The scaled copy ---------------------------------------------------------------------
+
+uint32_t Argb(uint32_t colorref) {
+    return 0xFF000000u | ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
+}
+
+// A drawing with a different colour in nearly every pixel.
+std::vector<uint32_t> Pattern(int w, int h, uint32_t seed) {
+    std::vector<uint32_t> p(size_t(w) * h);
+    uint32_t v = seed;
+    for (auto& c : p) {
+        v = v * 1664525u + 1013904223u;
+        c = (v >> 8) & 0xFFFFFF;
+    }
+    return p;
+}
+
+class WholeFactor : public ::testing::TestWithParam<int> {};
+
+TEST_P(WholeFactor, EachPixelBecomesAnExactSquare) {
+    int f = GetParam();
+    std::vector<uint32_t> src = Pattern(kW, kH, 7);
+    ScaledCopy copy;
+    copy.Resize(kW, kH, kW * f, kH * f);
+    copy.UpdateAll(src.data(), kW);
+    int wrong = 0;
+    for (int y = 0; y < kH * f; ++y)
+        for (int x = 0; x < kW * f; ++x)
+            wrong += copy.pixels()[size_t(y) * kW * f + x] != Argb(src[size_t(y / f) * kW + x / f]);
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, WholeFactor, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "Times" + std::to_string(info.param); });
+
+class AnySize : public ::testing::TestWithParam<ViewSize> {};
+
+TEST_P(AnySize, APlainAreaKeepsItsExactColour) {
+    std::vector<uint32_t> src(size_t(kW) * kH, 0x00336699u);
+    ScaledCopy copy;
+    copy.Resize(kW, kH, GetParam().w, GetParam().h);
+    copy.UpdateAll(src.data(), kW);
+    int wrong = 0;
+    for (int i = 0; i < GetParam().w * GetParam().h; ++i) wrong += copy.pixels()[i] != Argb(0x00336699u);
+    EXPECT_EQ(wrong, 0);
+}
+
+// A black and white edge blends into at most one column, which lies where the edge falls;
+// everything left of it is black and everything right of it white.
+TEST_P(AnySize, AnEdgeStaysCrisp) {
+    const int w = GetParam().w, h = GetParam().h;
+    for (int edge : {1, 101, 320, 333, 639}) {
+        std::vector<uint32_t> src(size_t(kW) * kH, 0x00FFFFFFu);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < edge; ++x) src[size_t(y) * kW + x] = 0;
+        ScaledCopy copy;
+        copy.Resize(kW, kH, w, h);
+        copy.UpdateAll(src.data(), kW);
+        // The edge lies at view column edge * w / kW.
+        long long at2 = 2LL * edge * w;  // twice the edge's position, in 1/kW units
+        for (int y = 0; y < h; y += 7) {
+            int blended = 0;
+            for (int x = 0; x < w; ++x) {
+                uint32_t c = copy.pixels()[size_t(y) * w + x] & 0xFFFFFF;
+                bool left = 2LL * (x + 1) * kW <= at2, right = 2LL * x * kW >= at2;
+                if (left) EXPECT_EQ(c, 0u) << "edge " << edge << " column " << x;
+                else if (right) EXPECT_EQ(c, 0xFFFFFFu) << "edge " << edge << " column " << x;
+                else ++blended;
+            }
+            EXPECT_LE(blended, 1) << "edge " << edge;
+        }
+    }
+}
+
+// Redrawing a changed rectangle gives what a whole new copy gives, and changes nothing
+// outside the view pixels that show it.
+TEST_P(AnySize, UpdatingAChangedRectangleEqualsACopyOfTheWhole) {
+    const int w = GetParam().w, h = GetParam().h;
+    std::vector<uint32_t> before = Pattern(kW, kH, 1), after = before, fresh = Pattern(kW, kH, 2);
+    const int l = 101, t = 57, r = 233, b = 190;
+    for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x) after[size_t(y) * kW + x] = fresh[size_t(y) * kW + x];
+    ScaledCopy copy, whole;
+    copy.Resize(kW, kH, w, h);
+    copy.UpdateAll(before.data(), kW);
+    std::vector<uint32_t> old(copy.pixels(), copy.pixels() + size_t(w) * h);
+    platform::ViewRect changed = copy.Update(after.data(), kW, l, t, r, b);
+    whole.Resize(kW, kH, w, h);
+    whole.UpdateAll(after.data(), kW);
+    Placement p;
+    p.width = w;
+    p.height = h;
+    p.srcWidth = kW;
+    p.srcHeight = kH;
+    platform::ViewRect shows = platform::ClientRectToView(p, l, t, r, b);
+    EXPECT_EQ(changed.left, shows.left);
+    EXPECT_EQ(changed.top, shows.top);
+    EXPECT_EQ(changed.right, shows.right);
+    EXPECT_EQ(changed.bottom, shows.bottom);
+    int wrong = 0, touchedOutside = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            size_t i = size_t(y) * w + x;
+            wrong += copy.pixels()[i] != whole.pixels()[i];
+            bool inside = x >= shows.left && x < shows.right && y >= shows.top && y < shows.bottom;
+            if (!inside) touchedOutside += copy.pixels()[i] != old[i];
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(touchedOutside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, AnySize,
+                         ::testing::Values(ViewSize{640, 480}, ViewSize{760, 570}, ViewSize{984, 738},
+                                           ViewSize{1280, 960}, ViewSize{1400, 1050}, ViewSize{1920, 1440},
+                                           ViewSize{400, 300}, ViewSize{2880, 2160}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+TEST(ScaledCopy, WritesTheOrderTheScreenWants) {
+    std::vector<uint32_t> src(4 * 3, 0x00112233u);  // red 0x33, green 0x22, blue 0x11
+    ScaledCopy argb(platform::PixelOrder::Argb32), rgba(platform::PixelOrder::Rgba8888);
+    argb.Resize(4, 3, 8, 6);
+    rgba.Resize(4, 3, 6, 4);
+    argb.UpdateAll(src.data(), 4);
+    rgba.UpdateAll(src.data(), 4);
+    EXPECT_EQ(argb.pixels()[0], 0xFF332211u);
+    EXPECT_EQ(rgba.pixels()[0], 0xFF112233u);
+    EXPECT_EQ(rgba.pixels()[6 * 4 - 1], 0xFF112233u);
+}
+
+TEST(ScaledCopy, AnEmptyOrOutsideRectangleChangesNothing) {
+    std::vector<uint32_t> src = Pattern(kW, kH, 3);
+    ScaledCopy copy;
+    copy.Resize(kW, kH, 800, 600);
+    copy.UpdateAll(src.data(), kW);
+    std::vector<uint32_t> old(copy.pixels(), copy.pixels() + 800 * 600);
+    std::vector<uint32_t> other = Pattern(kW, kH, 4);
+    platform::ViewRect r1 = copy.Update(other.data(), kW, 700, 10, 800, 20);
+    platform::ViewRect r2 = copy.Update(other.data(), kW, 30, 30, 30, 90);
+    EXPECT_EQ(r1.right - r1.left, 0);
+    EXPECT_EQ(r2.right - r2.left, 0);
+    EXPECT_TRUE(std::equal(old.begin(), old.end(), copy.pixels()));
+}
+
+}  // namespace
