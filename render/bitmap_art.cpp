@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/gdi.h"
+#include "render/icon_art.h"
 
 namespace render {
 namespace {
@@ -160,26 +161,6 @@ platform::Surface VerticalBar() {
     return c.surface;
 }
 
-platform::Surface Icon() {
-    Canvas c(32, 32);
-    c.Pen(kWhite);
-    for (int i = 0; i < 2; ++i) c.Polyline3(i, 31 - i, i, i, 32 - i, i);
-    c.Pen(kGrey);
-    for (int i = 0; i < 2; ++i) c.Polyline3(31 - i, i + 1, 31 - i, 31 - i, i, 31 - i);
-    c.Pen(kBlack);
-    c.Brush(RGB(255, 0, 0));
-    POINT tri[3] = {{4, 4}, {19, 4}, {4, 19}};
-    Polygon(c.hdc, tri, 3);
-    c.Brush(RGB(0, 0, 255));
-    POINT square[4] = {{19, 8}, {27, 8}, {27, 16}, {19, 16}};
-    Polygon(c.hdc, square, 4);
-    c.Brush(RGB(255, 0, 255));
-    POINT para[4] = {{15, 20}, {27, 20}, {20, 27}, {8, 27}};
-    Polygon(c.hdc, para, 4);
-    c.Finish();
-    return c.surface;
-}
-
 }  // namespace
 
 const std::vector<std::string>& ResourceArtNames() {
@@ -193,7 +174,7 @@ platform::Surface MakeResourceArt(const std::string& name) {
     if (name == "SAVEMODE") return LabelPanel(117, "Save Mode:");
     if (name == "SKILLLEVEL") return LabelPanel(170, "Skill Level:");
     if (name == "SHAPEPALLET") return VerticalBar();
-    if (name == "QUILTORAS") return Icon();
+    if (name == "QUILTORAS") return MakeIcon(32);
     return platform::Surface();
 }
 

@@ -1,7 +1,7 @@
 // Our own drawing of the game's bitmaps and icon, made from the geometry of the board:
 // the shape bar (its bevels exactly where InvertTool draws them, each piece image a
 // closed black outline around its flood-fill seed), the two label panels, the vertical
-// bar nothing loads, and the program icon.
+// bar nothing loads, and the program icon (drawn by icon_art at 32 pixels).
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// The bitmaps and the icon: the generator reproduces the committed files byte for byte,
+// The bitmaps and the icon: the generator reproduces the committed files byte for byte
+// (the desktop's icons: icons_test),
 // they load by name with their sizes, and the shape bar has the geometry the board's
 // drawing relies on (bevels, separators, closed piece outlines around the fill seeds).
 #include <gtest/gtest.h>
@@ -31,8 +32,6 @@ TEST(Bitmaps, TheGeneratorReproducesTheCommittedFilesByteForByte) {
         ASSERT_FALSE(committed.empty()) << name;
         EXPECT_TRUE(render::EncodeBmp4(render::MakeResourceArt(name)) == committed) << name << " differs";
     }
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(QUILTORA_SOURCE_DATA_DIR) / "icons" /
-                                                 "quiltoras.png"));
 }
 
 struct SizeCase {

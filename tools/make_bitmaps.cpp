@@ -1,5 +1,6 @@
 // Draws the game's bitmaps and icon and writes them as 4-bit BMPs into <data>/bitmaps,
-// and the icon as <data>/icons/quiltoras.png for the desktop entry.
+// and the icon for the desktop into <data>/icons/hicolor: a PNG drawn at each size of the
+// theme and a scalable SVG.
 // Usage: make_bitmaps [data folder]   (default: the source tree's data/)
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "render/bitmap_art.h"
 #include "render/gdi.h"
+#include "render/icon_art.h"
 #include "render/png_writer.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +19,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::filesystem::create_directories(data / "bitmaps");
-    std::filesystem::create_directories(data / "icons");
     for (const std::string& name : render::ResourceArtNames()) {
         platform::Surface art = render::MakeResourceArt(name);
         std::filesystem::path file = data / "bitmaps" / (name + ".bmp");
@@ -27,11 +28,27 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_bitmaps: cannot write %s\n", file.c_str());
             return 1;
         }
-        if (name == "QUILTORAS" && !render::WritePng(art, (data / "icons" / "quiltoras.png").string())) {
-            std::fprintf(stderr, "make_bitmaps: cannot write the icon PNG\n");
-            return 1;
-        }
         std::printf("%s %dx%d\n", file.c_str(), art.width, art.height);
     }
+    const std::filesystem::path theme = data / "icons" / "hicolor";
+    for (int size : render::IconSizes()) {
+        std::string dimensions = std::to_string(size) + "x" + std::to_string(size);
+        std::filesystem::path dir = theme / dimensions / "apps";
+        std::filesystem::create_directories(dir);
+        if (!render::WritePng(render::MakeIcon(size), (dir / "quiltoras.png").string())) {
+            std::fprintf(stderr, "make_bitmaps: cannot write the %s icon\n", dimensions.c_str());
+            return 1;
+        }
+        std::printf("%s\n", (dir / "quiltoras.png").c_str());
+    }
+    std::filesystem::path scalable = theme / "scalable" / "apps";
+    std::filesystem::create_directories(scalable);
+    std::ofstream svg(scalable / "quiltoras.svg", std::ios::binary);
+    svg << render::MakeIconSvg();
+    if (!svg) {
+        std::fprintf(stderr, "make_bitmaps: cannot write the scalable icon\n");
+        return 1;
+    }
+    std::printf("%s\n", (scalable / "quiltoras.svg").c_str());
     return 0;
 }

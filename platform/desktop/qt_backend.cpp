@@ -53,7 +53,7 @@ WPARAM KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 // The program icon: the freedesktop icon beside the data, or the theme's.
 QIcon ProgramIcon() {
     std::vector<std::string> candidates;
-    if (auto p = FindDataFile("icons/quiltoras.png"); !p.empty()) candidates.push_back(p);
+    if (auto p = FindDataFile("icons/hicolor/32x32/apps/quiltoras.png"); !p.empty()) candidates.push_back(p);
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec)
