@@ -7,6 +7,10 @@
 #include <system_error>
 #include <vector>
 
+#ifndef QUILTORA_DATA_FROM_BINDIR
+#define QUILTORA_DATA_FROM_BINDIR "../share/quiltoras"
+#endif
+
 namespace platform {
 namespace {
 
@@ -15,11 +19,11 @@ std::vector<std::filesystem::path> DataDirs() {
     if (const char* env = std::getenv("QUILTORA_DATA_DIR"); env && *env) dirs.emplace_back(env);
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) dirs.push_back(exe.parent_path().parent_path() / "share" / "quiltoras");
+    if (!ec) dirs.push_back((exe.parent_path() / QUILTORA_DATA_FROM_BINDIR).lexically_normal());
 #ifdef QUILTORA_INSTALL_DATA_DIR
     dirs.emplace_back(QUILTORA_INSTALL_DATA_DIR);
 #endif
-#ifdef QUILTORA_SOURCE_DATA_DIR
+#if defined(QUILTORA_SOURCE_DATA_FALLBACK) && defined(QUILTORA_SOURCE_DATA_DIR)
     dirs.emplace_back(QUILTORA_SOURCE_DATA_DIR);
 #endif
     return dirs;

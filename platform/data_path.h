@@ -6,8 +6,9 @@
 namespace platform {
 
 // The full path of a data file named relative to the data folder ("sounds/snd1.wav"),
-// looked up in: $QUILTORA_DATA_DIR, the installed share/quiltoras beside the program,
-// the install prefix it was built for, and the source tree's data/ folder.
+// looked up in: $QUILTORA_DATA_DIR, the installed data folder found from the program's own
+// place (../share/quiltoras, or ../share/games/quiltoras in Debian's games layout), the one
+// of the prefix it was built for, and, in a build for the source tree, its data/ folder.
 // Returns an empty string when it exists in none of them.
 std::string FindDataFile(const std::string& relative);
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test. Idempotent: it
+# Installs the Debian packages the game needs to build, run, test and package. Idempotent: it
 # asks dpkg what is missing and only then runs apt-get (through sudo when not root).
 set -euo pipefail
 
@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-wayland libsdl2-dev libfreetype-dev libpng-dev fonts-dejavu-core
+  dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils
 )
 if [ "${1:-}" = "--with-x" ]; then
   packages+=(xvfb xdotool x11-apps imagemagick)

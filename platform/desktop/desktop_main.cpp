@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
+#include "platform/data_path.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/desktop/sdl_audio.h"
 #include "shell/run_game.h"
@@ -18,11 +19,12 @@ namespace {
 
 std::chrono::steady_clock::time_point g_start;
 
-// QUILTORA_STARTUP_PROBE=1 (the start-up benchmark): report when the board first reached
-// the screen, and end there.
+// QUILTORA_STARTUP_PROBE=1 (the start-up benchmark, the package check): report when the
+// board first reached the screen and the data folder it was drawn from, and end there.
 void ReportFirstPaintAndExit() {
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
     std::printf("first-paint-ms %.3f\n", ms);
+    std::printf("data-dir %s\n", FirstDataDir().c_str());
     std::fflush(stdout);
     _exit(0);
 }

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Checks the Debian package as a player gets it: builds it (without its tests, which ctest
+# runs anyway), unpacks it into a temporary root with dpkg -x, starts the unpacked program on
+# Qt's offscreen platform until its first paint and checks that it drew from the unpacked data,
+# and validates the desktop entry and the AppStream metadata.
+#
+# Runs once per source state: a stamp in build-deb/ records the last state that passed.
+# Skipped, with a line saying so, where dpkg-buildpackage is not installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v dpkg-buildpackage >/dev/null; then
+  echo "Package check skipped: dpkg-buildpackage is not installed (scripts/install-deps.sh installs it)"
+  exit 0
+fi
+
+# The state: every file git knows (and every new one it does not ignore), as it is now.
+state=$( (git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' f; do [ -f "$f" ] && printf '%s\0' "$f"; done |
+  sort -z | xargs -0 sha256sum) | sha256sum | cut -c1-16)
+stamp=build-deb/check-passed
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$state" ]; then
+  echo "Package check: passed before for this source state ($state), not repeated"
+  exit 0
+fi
+rm -f "$stamp"
+
+echo "Package check: building the Debian package (log: build-deb/build.log)"
+DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" scripts/build-deb.sh --out build-deb
+deb=$(ls build-deb/quiltoras_*.deb)
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+root="$tmp/root"
+dpkg -x "$deb" "$root"
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+# The Debian games layout, with everything the game and the desktop look for.
+data="$root/usr/share/games/quiltoras"
+for f in usr/games/quiltoras usr/share/applications/quiltoras.desktop \
+         usr/share/metainfo/io.github.quiltoras.Quiltoras.metainfo.xml usr/share/man/man6/quiltoras.6.gz \
+         usr/share/icons/hicolor/scalable/apps/quiltoras.svg; do
+  [ -e "$root/$f" ] || fail "the package lacks /$f"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/quiltoras.png" ] || fail "no ${size}x${size} icon"
+done
+for f in bitmaps/HORZPALLET.bmp bitmaps/SAVEMODE.bmp bitmaps/SKILLLEVEL.bmp help/quiltora.hlp sounds/sndsnap.wav; do
+  [ -f "$data/$f" ] || fail "the package lacks the data file $f"
+done
+ls "$data"/pictures/*.QUI >/dev/null 2>&1 || fail "the package holds no bundled picture file"
+
+# The unpacked program, started from an empty folder with a home of its own, must paint its
+# window from the unpacked data and nothing else.
+mkdir -p "$tmp/home" "$tmp/cwd"
+if ! (cd "$tmp/cwd" && env -u QUILTORA_DATA_DIR -u QUILTORA_FONT HOME="$tmp/home" \
+      XDG_DATA_HOME="$tmp/home/data" XDG_STATE_HOME="$tmp/home/state" XDG_CONFIG_HOME="$tmp/home/config" \
+      QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy QUILTORA_STARTUP_PROBE=1 \
+      timeout 120 "$root/usr/games/quiltoras" >"$tmp/probe.out" 2>"$tmp/probe.err"); then
+  cat "$tmp/probe.err"
+  fail "the unpacked program did not reach its first paint"
+fi
+grep -q '^first-paint-ms ' "$tmp/probe.out" || fail "the unpacked program reported no first paint"
+used=$(sed -n 's/^data-dir //p' "$tmp/probe.out")
+[ "$used" = "$data" ] || fail "the unpacked program used the data in '$used', not '$data'"
+
+# The validators, and the names the desktop joins them by.
+desktop-file-validate "$root/usr/share/applications/quiltoras.desktop" || fail "desktop-file-validate"
+metainfo="$root/usr/share/metainfo/io.github.quiltoras.Quiltoras.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+grep -q '<launchable type="desktop-id">quiltoras.desktop</launchable>' "$metainfo" ||
+  fail "the metadata does not launch quiltoras.desktop"
+grep -qx 'Icon=quiltoras' "$root/usr/share/applications/quiltoras.desktop" || fail "the desktop entry names another icon"
+version=$(dpkg-deb -f "$deb" Version)
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata has no release $version"
+
+if [ "$failures" -ne 0 ]; then
+  echo "Package check: $failures failure(s)"
+  exit 1
+fi
+echo "$state" >"$stamp"
+echo "Package check passed: $(basename "$deb") unpacks, paints from its own data, validates"
