@@ -1,0 +1,59 @@
+// The player's progress, kept across runs: which figures were solved, which were built
+// after Show Answer (seen), how many hints each took, and the picture file and figure that
+// were in play when the game last closed.
+//
+// Files, in $XDG_STATE_HOME/quiltoras/ ($XDG_STATE_HOME unset or not absolute:
+// $HOME/.local/state/quiltoras/):
+//   progress   "quiltoras progress 1", then one line per figure:
+//              <key> solved <n> seen <n> hints <n> clean <n>
+//   resume     "quiltoras resume 1", then "none", or "file <path>" and "figure <n> <key>"
+// A key is 16 hexadecimal digits made from the figure's content (its pieces' points, moved to
+// the origin, with congruent pieces in a fixed order), so a copied, renamed or reordered
+// picture file keeps its progress. Files are replaced whole (a temporary file beside them,
+// then a rename). A damaged file is kept as <name>.damaged before a new one is written; an
+// unreadable or unwritable one is left alone. Each problem is told once on stderr and the
+// game goes on, keeping the progress of this run in memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "QUILTORA.h"
+
+struct FigureProgress {
+    int nSolved = 0;  // built without Show Answer
+    int nSeen = 0;    // built after Show Answer was on for it
+    int nHints = 0;   // hints given on it, all attempts together
+    int nClean = 0;   // solves with neither Show Answer nor a hint
+};
+
+// The key of a figure: its 42 points in the stored frame.
+uint64_t ProgressKey(const POINT pts[7][6]);
+std::string ProgressKeyText(uint64_t key);
+
+FigureProgress ProgressOf(uint64_t key);
+bool ProgressIsSolved(uint64_t key);  // solved at least once (with or without hints)
+
+// A build of the figure: solved, or seen when the answer was shown first. nHints is the
+// number of hints given in this attempt (a clean solve has none).
+void ProgressRecordSolve(uint64_t key, bool bAnswerSeen, int nHints);
+void ProgressRecordHint(uint64_t key);
+
+// Where the game was at its last close. bNothing: no picture was in play.
+struct ResumePoint {
+    bool bNothing = true;
+    std::string file;
+    int nIndex = 0;
+    uint64_t key = 0;
+};
+// False when no resume file exists (the very first start) or it cannot be read.
+bool ProgressLoadResume(ResumePoint* point);
+void ProgressSaveResume(const ResumePoint& point);
+
+// The folder and files in use ("" when neither variable gives a folder).
+std::string ProgressFolder();
+std::string ProgressFilePath();
+std::string ResumeFilePath();
+
+// Forgets what was read and told, as a new run would (tests: a restart in one process).
+void ProgressReset();

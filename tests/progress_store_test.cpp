@@ -1,0 +1,265 @@
+// The progress store: where its files live, what survives a restart, figures known by their
+// content, and damaged, unreadable, read-only and failing files, each told once.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "QUILTORA.h"
+#include "game/progress_store.h"
+#include "platform/file_access.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void WriteText(const fs::path& p, const std::string& s) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << s;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+    return n;
+}
+
+// A figure of our own: the pieces' home points laid in a row, moved by (dx, dy).
+void Figure(POINT pts[7][6], int dx = 0, int dy = 0, int nVariant = 0) {
+    DefineTangShapes();
+    for (int i = 0; i < 7; i++)
+        for (int k = 0; k < 6; k++)
+            pts[i][k] = POINT{int16_t(SHAPE[i].ptorg[k].x + 320 + 40 * i + dx + (i == 3 ? nVariant : 0)),
+                              int16_t(SHAPE[i].ptorg[k].y + 150 + dy)};
+}
+
+class ProgressStore : public ::testing::Test {
+protected:
+    fs::path home;
+    void SetUp() override {
+        char tmpl[] = "/tmp/quiltora-progress-XXXXXX";
+        home = mkdtemp(tmpl);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+        ProgressReset();
+        platform::ClearFileFaults();
+    }
+    void TearDown() override {
+        platform::ClearFileFaults();
+        std::error_code ec;
+        fs::permissions(home / "state" / "quiltoras" / "progress", fs::perms::owner_all, ec);
+        fs::remove_all(home, ec);
+    }
+    fs::path ProgressFile() const { return home / "state" / "quiltoras" / "progress"; }
+    uint64_t Key(int nVariant = 0) {
+        POINT pts[7][6];
+        Figure(pts, 0, 0, nVariant);
+        return ProgressKey(pts);
+    }
+};
+
+TEST_F(ProgressStore, FolderFollowsTheStateVariableThenHome) {
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/somewhere/state", "/somewhere/state/quiltoras"},
+        {nullptr, home.string() + "/.local/state/quiltoras"},
+        {"relative/state", home.string() + "/.local/state/quiltoras"},  // not absolute: ignored
+        {"", home.string() + "/.local/state/quiltoras"},
+    };
+    for (const Case& c : cases) {
+        if (c.xdg)
+            setenv("XDG_STATE_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+        EXPECT_EQ(ProgressFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(ProgressFilePath(), c.expected + "/progress");
+    }
+}
+
+TEST_F(ProgressStore, SolveSurvivesARestartAndIsWrittenAsText) {
+    EXPECT_FALSE(fs::exists(ProgressFile()));
+    EXPECT_FALSE(ProgressIsSolved(Key()));
+    ProgressRecordSolve(Key(), false, 0);
+    ASSERT_TRUE(fs::exists(ProgressFile()));
+    EXPECT_EQ(ReadText(ProgressFile()),
+              "quiltoras progress 1\n" + ProgressKeyText(Key()) + " solved 1 seen 0 hints 0 clean 1\n");
+
+    ProgressReset();  // a new run
+    EXPECT_TRUE(ProgressIsSolved(Key()));
+    EXPECT_FALSE(ProgressIsSolved(Key(1)));
+    // Nothing but the file itself is left in the folder: the temporary file was renamed.
+    int nFiles = 0;
+    for (auto& e : fs::directory_iterator(ProgressFile().parent_path())) nFiles += e.is_regular_file();
+    EXPECT_EQ(nFiles, 1);
+}
+
+TEST_F(ProgressStore, SeenHintedAndCleanSolvesAreCountedApart) {
+    struct Step {
+        bool bAnswer;
+        int nHints;  // hints in the attempt (recorded before the build)
+    };
+    const Step steps[] = {{true, 0}, {false, 2}, {false, 0}, {false, 1}};
+    for (const Step& s : steps) {
+        for (int h = 0; h < s.nHints; h++) ProgressRecordHint(Key());
+        ProgressRecordSolve(Key(), s.bAnswer, s.nHints);
+    }
+    ProgressReset();
+    FigureProgress p = ProgressOf(Key());
+    EXPECT_EQ(p.nSeen, 1);
+    EXPECT_EQ(p.nSolved, 3);
+    EXPECT_EQ(p.nHints, 3);
+    EXPECT_EQ(p.nClean, 1);
+}
+
+TEST_F(ProgressStore, AFigureSeenOnlyIsNotSolved) {
+    ProgressRecordSolve(Key(), true, 0);
+    EXPECT_FALSE(ProgressIsSolved(Key()));
+    EXPECT_EQ(ProgressOf(Key()).nSeen, 1);
+}
+
+TEST_F(ProgressStore, KeyFollowsTheFigureNotWhereItLiesOrHowCongruentPiecesAreListed) {
+    POINT a[7][6], b[7][6];
+    Figure(a);
+    const uint64_t key = ProgressKey(a);
+    struct Case {
+        const char* name;
+        int dx, dy, nVariant;
+        bool bSwapLarge, bSwapSmall;
+        bool bSame;
+    };
+    const Case cases[] = {
+        {"moved", 7, -3, 0, false, false, true},
+        {"large triangles listed the other way", 0, 0, 0, true, false, true},
+        {"small triangles listed the other way", 0, 0, 0, false, true, true},
+        {"square a pixel further", 0, 0, 1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Figure(b, c.dx, c.dy, c.nVariant);
+        for (int k = 0; k < 6; k++) {
+            if (c.bSwapLarge) std::swap(b[0][k], b[1][k]);
+            if (c.bSwapSmall) std::swap(b[4][k], b[5][k]);
+        }
+        // Swapping makes sense only for pieces that lie apart.
+        EXPECT_EQ(ProgressKey(b) == key, c.bSame) << c.name;
+    }
+}
+
+TEST_F(ProgressStore, DamagedFileIsKeptAsideToldOnceAndReplaced) {
+    const std::string damaged = "quiltoras progress 1\n" + ProgressKeyText(Key()) + " solved 1 seen 0 hints 0 clean 1\nno such line\n";
+    WriteText(ProgressFile(), damaged);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(ProgressIsSolved(Key()));  // the lines before the damage are kept
+    ProgressRecordSolve(Key(1), false, 0);
+    ProgressRecordSolve(Key(1), false, 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(err, "is damaged"), 1) << err;
+    EXPECT_EQ(ReadText(fs::path(ProgressFile().string() + ".damaged")), damaged);
+    ProgressReset();
+    EXPECT_TRUE(ProgressIsSolved(Key()));
+    EXPECT_EQ(ProgressOf(Key(1)).nSolved, 2);
+}
+
+TEST_F(ProgressStore, WrongHeaderCountsAsDamaged) {
+    WriteText(ProgressFile(), "something else entirely\n");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ProgressIsSolved(Key()));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(err, "is damaged"), 1) << err;
+}
+
+TEST_F(ProgressStore, ReadOnlyFileIsLeftAsItIsAndToldOnce) {
+    const std::string before = "quiltoras progress 1\n" + ProgressKeyText(Key()) + " solved 1 seen 0 hints 0 clean 1\n";
+    WriteText(ProgressFile(), before);
+    fs::permissions(ProgressFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(ProgressIsSolved(Key()));
+    ProgressRecordSolve(Key(1), false, 0);
+    ProgressRecordSolve(Key(1), false, 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(err, "cannot write"), 1) << err;
+    EXPECT_EQ(ReadText(ProgressFile()), before);
+    EXPECT_TRUE(ProgressIsSolved(Key(1)));  // this run remembers it all the same
+}
+
+TEST_F(ProgressStore, UnreadableFileIsNeverReplaced) {
+    fs::create_directories(ProgressFile());  // a folder where the file should be
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ProgressIsSolved(Key()));
+    ProgressRecordSolve(Key(), false, 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(err, "cannot read"), 1) << err;
+    EXPECT_TRUE(fs::is_directory(ProgressFile()));
+    EXPECT_TRUE(ProgressIsSolved(Key()));
+}
+
+TEST_F(ProgressStore, FailingWriteLeavesTheOldFileAndNoTemporaryFile) {
+    struct Case {
+        platform::FileCall call;
+        int bytes;
+    };
+    const Case cases[] = {{platform::FileCall::Rename, -1}, {platform::FileCall::Write, 5}, {platform::FileCall::Create, -1}};
+    for (const Case& c : cases) {
+        SetUp();
+        ProgressRecordSolve(Key(), false, 0);
+        const std::string before = ReadText(ProgressFile());
+        platform::SetFileFault(c.call, 1, c.bytes, true);
+        testing::internal::CaptureStderr();
+        ProgressRecordSolve(Key(1), false, 0);
+        ProgressRecordSolve(Key(1), false, 0);
+        std::string err = testing::internal::GetCapturedStderr();
+        platform::ClearFileFaults();
+        EXPECT_EQ(Count(err, "cannot write"), 1) << err;
+        EXPECT_EQ(ReadText(ProgressFile()), before);
+        int nFiles = 0;
+        for (auto it = fs::directory_iterator(ProgressFile().parent_path()); it != fs::directory_iterator(); ++it) nFiles++;
+        EXPECT_EQ(nFiles, 1);
+        TearDown();
+    }
+}
+
+TEST_F(ProgressStore, ResumePointRoundTrips) {
+    ResumePoint p;
+    EXPECT_FALSE(ProgressLoadResume(&p));  // the very first start
+    const ResumePoint cases[] = {
+        {false, "/pictures/ANIMALS.QUI", 3, 0x0123456789abcdefull},
+        {false, "/a folder with spaces/x.qui", 0, 42},
+        {true, "", 0, 0},
+    };
+    for (const ResumePoint& c : cases) {
+        ProgressSaveResume(c);
+        ResumePoint back;
+        ASSERT_TRUE(ProgressLoadResume(&back));
+        EXPECT_EQ(back.bNothing, c.bNothing);
+        if (!c.bNothing) {
+            EXPECT_EQ(back.file, c.file);
+            EXPECT_EQ(back.nIndex, c.nIndex);
+            EXPECT_EQ(back.key, c.key);
+        }
+    }
+}
+
+TEST_F(ProgressStore, DamagedResumeFileIsToldOnceAndCountsAsNone) {
+    WriteText(home / "state" / "quiltoras" / "resume", "quiltoras resume 1\nfile /x.qui\nfigure many\n");
+    testing::internal::CaptureStderr();
+    ResumePoint p;
+    EXPECT_FALSE(ProgressLoadResume(&p));
+    EXPECT_FALSE(ProgressLoadResume(&p));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(err, "is damaged"), 1) << err;
+}
+
+}  // namespace
