@@ -17,6 +17,7 @@ struct FileDialogRequest {
     std::vector<std::pair<std::string, std::string>> filters;
     int filterIndex = 1;  // 1-based, as in OPENFILENAME
     std::string initialDir;  // empty: the current folder
+    std::vector<std::string> places;  // folders to offer beside the list (a sidebar)
 };
 
 enum class CursorShape { Arrow, Wait };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/player_folders.h"
 #include "platform/win31.h"
 
 namespace {
@@ -35,6 +36,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     request.filters = ParseFilters(ofn->lpstrFilter);
     request.filterIndex = ofn->nFilterIndex ? int(ofn->nFilterIndex) : 1;
     if (ofn->lpstrInitialDir) request.initialDir = ofn->lpstrInitialDir;
+    request.places = platform::PictureFolderPlaces();
     std::string chosen;
     if (!b->FileDialog(ofn->hwndOwner, request, &chosen) || chosen.empty()) return FALSE;
     // A name that does not fit the caller's buffer is not handed back at all.

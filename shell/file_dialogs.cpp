@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "QUILTORA.h"
-#include "platform/data_path.h"
+#include "platform/player_folders.h"
 
 namespace {
 
@@ -20,15 +20,16 @@ bool HasPictureFile(const std::filesystem::path& dir) {
     return false;
 }
 
-// The dialogs open in the current folder. When it holds no picture file, they open in the
-// folder of the pictures that come with the game, so that a new player finds them at once.
-std::string StartFolder() {
+// The dialogs open in the current folder. When it holds no picture file, Open opens in the
+// folder of the pictures that come with the game, so that a new player finds them at once,
+// and Save As in the player's own picture folder, since the bundled one is read-only once
+// installed. (An own folder that cannot be made leaves Save As in the current folder.)
+std::string StartFolder(bool save) {
     std::error_code ec;
     if (HasPictureFile(std::filesystem::current_path(ec))) return {};
-    std::string data = platform::FirstDataDir();
-    if (data.empty()) return {};
-    std::filesystem::path bundled = std::filesystem::path(data) / "pictures";
-    return HasPictureFile(bundled) ? bundled.string() : std::string();
+    if (save) return platform::PlayerPicturesFolder();
+    std::string bundled = platform::BundledPicturesFolder();
+    return !bundled.empty() && HasPictureFile(bundled) ? bundled : std::string();
 }
 
 const char szFilter[] = "Picture Files (*.QUI)\0*.QUI\0All Files (*.*)\0*.*\0";
@@ -58,7 +59,7 @@ int ChooseFileName(HWND hwnd, bool save) {
     ofn.nMaxFile = sizeof szFileName;
     ofn.lpstrFileTitle = szFileTitle;
     ofn.nMaxFileTitle = sizeof szFileTitle;
-    std::string startFolder = StartFolder();
+    std::string startFolder = StartFolder(save);
     ofn.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
     ofn.lpstrTitle = nullptr;
     ofn.lpstrDefExt = nullptr;

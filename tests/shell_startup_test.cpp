@@ -17,9 +17,11 @@
 #include "shell/resources.h"
 #include "shell/run_game.h"
 #include "tests/support/headless_game.h"
+#include "tests/support/scoped_env.h"
 
 using platform::headless::Event;
 using quiltora_test::HeadlessGame;
+using quiltora_test::ScopedEnv;
 
 namespace {
 
@@ -410,15 +412,18 @@ TEST_P(FileDialogTest, RequestAndChosenPath) {
     EXPECT_TRUE(game.Record().MessageBoxes().empty());
 }
 
-// The dialogs start in the current folder when it holds a picture file, else in the folder
-// of the bundled pictures (so an installed game shows them at once).
-TEST_P(FileDialogTest, StartsInTheBundledPicturesUnlessTheCurrentFolderHasPictures) {
+// The dialogs start in the current folder when it holds a picture file. Else Open starts
+// in the bundled pictures (so an installed game shows them at once) and Save As in the
+// player's own picture folder, made for it; both offer the two folders beside the list.
+TEST_P(FileDialogTest, StartsInThePictureFoldersUnlessTheCurrentFolderHasPictures) {
     HeadlessGame game;
     std::string data = game.PathOf("data");
     std::filesystem::create_directories(data + "/pictures");
     std::ofstream(data + "/pictures/SHAPES.QUI") << "QUIPICS";
     std::filesystem::create_directories(game.PathOf("work"));
-    setenv("QUILTORA_DATA_DIR", data.c_str(), 1);
+    ScopedEnv dataDir("QUILTORA_DATA_DIR", data);
+    ScopedEnv dataHome("XDG_DATA_HOME", game.PathOf("home"));
+    const std::string own = game.PathOf("home") + "/quiltoras/pictures";
     game.DismissAbout();
     auto choose = [&](const char* folder) {
         game.Script().CancelFileDialog();
@@ -431,10 +436,32 @@ TEST_P(FileDialogTest, StartsInTheBundledPicturesUnlessTheCurrentFolderHasPictur
     game.Script().Do([&] { std::ofstream(game.PathOf("work/mine.qui")) << "QUIPICS"; });
     choose("work");                                      // now there is one (any letter case)
     game.Run();
-    unsetenv("QUILTORA_DATA_DIR");
     ASSERT_EQ(game.Record().FileDialogs().size(), 2u);
-    EXPECT_EQ(game.Record().FileDialogs()[0].request.initialDir, data + "/pictures");
+    EXPECT_EQ(game.Record().FileDialogs()[0].request.initialDir, GetParam().save ? own : data + "/pictures");
     EXPECT_EQ(game.Record().FileDialogs()[1].request.initialDir, "");
+    EXPECT_TRUE(std::filesystem::is_directory(own));
+    for (const auto& shown : game.Record().FileDialogs())
+        EXPECT_EQ(shown.request.places, (std::vector<std::string>{data + "/pictures", own}));
+}
+
+// A player's folder that cannot be made (its parent is a file) leaves Save As in the current
+// folder, where saving can work, rather than in the read-only bundled one.
+TEST(FileDialogSaveTest, AnOwnFolderThatCannotBeMadeLeavesSaveAsInTheCurrentFolder) {
+    HeadlessGame game;
+    std::string data = game.PathOf("data");
+    std::filesystem::create_directories(data + "/pictures");
+    std::ofstream(data + "/pictures/SHAPES.QUI") << "QUIPICS";
+    game.WriteFile("blocked", "a file, not a folder");
+    ScopedEnv dataDir("QUILTORA_DATA_DIR", data);
+    ScopedEnv dataHome("XDG_DATA_HOME", game.PathOf("blocked"));
+    game.DismissAbout();
+    game.Script().CancelFileDialog();
+    game.Script().Do([&] { SaveFileName(game.Main()); });
+    game.Run();
+    ASSERT_EQ(game.Record().FileDialogs().size(), 1u);
+    EXPECT_EQ(game.Record().FileDialogs()[0].request.initialDir, "");
+    EXPECT_EQ(game.Record().FileDialogs()[0].request.places, std::vector<std::string>{data + "/pictures"});
+    EXPECT_TRUE(game.Record().MessageBoxes().empty());
 }
 
 TEST_P(FileDialogTest, CancelLeavesTheFileAsItWas) {

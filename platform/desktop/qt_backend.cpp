@@ -696,6 +696,9 @@ bool QtBackend::FileDialog(HWND, const FileDialogRequest& request, std::string* 
     int index = request.filterIndex - 1;
     if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
     dialog.setDirectory(request.initialDir.empty() ? QDir::currentPath() : Q(request.initialDir));
+    QList<QUrl> sidebar = dialog.sidebarUrls();
+    for (const std::string& place : request.places) sidebar << QUrl::fromLocalFile(Q(place));
+    dialog.setSidebarUrls(sidebar);
     // Wide enough for the whole name, size, type and date of a file.
     if (QScreen* screen = main_ ? main_->screen() : QGuiApplication::primaryScreen()) {
         QSize free = screen->availableGeometry().size();
