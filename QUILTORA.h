@@ -75,10 +75,16 @@ extern int16_t nDeleteFlag[MAXPICS];
 #define PIC_SAVE_NO_FILE (-2)            // cannot be opened for writing, nor created
 #define PIC_SAVE_NOT_PICTURE_FILE (-3)   // an existing file of another kind: nothing written
 #define PIC_SAVE_WRITE_FAILED (-4)       // a write failed part way; the file is as it was
+#define PIC_SAVE_NOT_REGULAR_FILE (-5)   // a FIFO, a device or a folder: never opened
+#define PIC_SAVE_READ_ONLY (-6)          // the file exists but may not be written
+#define PIC_SAVE_LOCKED (-7)             // another program holds the file's lock
+#define PIC_SAVE_NOT_RESTORED (-8)       // a write failed and the file could not be put back
 
 // Results of DeletePics.
 #define PIC_DELETE_OK 0
 #define PIC_DELETE_FAILED (-1)  // the file is as it was before
+#define PIC_DELETE_NOT_RESTORED (-2)  // a rewrite failed half way; the kept pictures are in NAME.*.keep
+#define PIC_DELETE_NOT_ALL_FOUND 1    // done, but some marked pictures were no longer in the file
 
 int LoadPics(void);
 int SavePic(void);

@@ -57,7 +57,16 @@ void CommandSelect(HWND hwnd) {
             int nResult = DeletePics();
             ArrowCursor();
             nDelFlag = 0;
-            if (nResult != PIC_DELETE_OK) {
+            if (nResult == PIC_DELETE_NOT_ALL_FOUND) {
+                // Another program changed the file since it was loaded.
+                FileMessage(hwnd, "Some of the selected pictures were no longer in ", ".\nThe others were deleted.",
+                            "QUILTORAs", MB_ICONEXCLAMATION);
+            } else if (nResult == PIC_DELETE_NOT_RESTORED) {
+                FileMessage(hwnd, "The pictures could not be deleted from ",
+                            ".\nThe pictures to keep wait beside it in a file ending in .keep;\nthe next save or "
+                            "deletion in it completes the change.",
+                            "!! ERROR !!", MB_ICONSTOP);
+            } else if (nResult != PIC_DELETE_OK) {
                 FileMessage(hwnd, "The pictures could not be deleted from ", ".\nThe file was left as it was.",
                             "!! ERROR !!", MB_ICONSTOP);
             }

@@ -34,6 +34,21 @@ void CommandSave(HWND hwnd) {
     case PIC_SAVE_NOT_PICTURE_FILE:
         MessageBox(hwnd, "Not a valid Picture File!", "!! ERROR !!", MB_ICONSTOP);
         break;
+    case PIC_SAVE_NOT_REGULAR_FILE:
+        FileMessage(hwnd, "", " is not a regular file.\nThe picture was not saved.", "!! ERROR !!", MB_ICONSTOP);
+        break;
+    case PIC_SAVE_READ_ONLY:
+        FileMessage(hwnd, "", " is read-only.\nThe picture was not saved.", "!! ERROR !!", MB_ICONSTOP);
+        break;
+    case PIC_SAVE_LOCKED:
+        FileMessage(hwnd, "", " is in use by another program.\nThe picture was not saved; try again later.",
+                    "!! ERROR !!", MB_ICONSTOP);
+        break;
+    case PIC_SAVE_NOT_RESTORED:
+        FileMessage(hwnd, "The picture could not be written to ",
+                    ".\nThe file could not be put back exactly as it was;\nevery picture it held is still in it.",
+                    "!! ERROR !!", MB_ICONSTOP);
+        break;
     default:  // PIC_SAVE_WRITE_FAILED
         FileMessage(hwnd, "The picture could not be written to ", ".\nThe file was left as it was.",
                     "!! ERROR !!", MB_ICONSTOP);

@@ -1,13 +1,14 @@
-// The picture library: the current picture file, the picture table and the operations
-// that load the file, append a picture to it and rewrite it without the marked pictures.
-// Every file call goes through the platform's file access, and no failure loses a picture:
-// an append that fails is undone, a rewrite goes to a new file that replaces the old one
-// only once it is complete.
+// The picture library: the current picture file, the picture table, and the operations
+// that load the file and append a picture to it (the rewrite without the marked pictures
+// is in picture_rewrite.cpp). Every file call goes through the platform's file access,
+// and no failure loses a picture: an append that fails is undone, or reported as not
+// undone. Every write holds the file's lock from its first read to its last write, so two
+// copies of the game on one file never write over each other.
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "QUILTORA.h"
+#include "pictures/picture_file_io.h"
 #include "pictures/picture_format.h"
 #include "platform/file_access.h"
 
@@ -19,58 +20,114 @@ POINT ptSelect[7][6];
 POINT ptSave[7][6];
 int16_t nDeleteFlag[MAXPICS];
 
+using pictures::RecordOffset;
+using pictures::SeekTo;
+using pictures::WriteAll;
+
 namespace {
 
-// The largest old file DeletePics reads back to keep what lies beyond the 50th picture.
-const LONG kMaxFileBytes = 16L * 1024 * 1024;
+// The record bytes of the pictures the last load read.
+char szLoadedRecords[MAXPICS][PICRECORD_LEN];
+int nLoadedRecords = 0;
 
 bool FileNamed() { return szFile[0] != '\0' && std::memchr(szFile, '\0', sizeof szFile) != nullptr; }
 
-LONG RecordOffset(int n) { return PICFILE_HEADER_LEN + (LONG)PICRECORD_LEN * n; }
-
-bool WriteAll(HFILE hf, const char* data, UINT n) { return n == 0 || _lwrite(hf, data, n) == n; }
-
-bool SeekTo(HFILE hf, LONG offset) { return _llseek(hf, offset, 0) == offset; }
-
-// Reads the whole of the current file; false when it cannot be read or is too large.
-bool ReadWholeFile(std::vector<char>* out) {
-    HFILE hf = _lopen(szFile, OF_READ);
-    if (hf == HFILE_ERROR) return false;
-    LONG length = _llseek(hf, 0, 2);
-    bool ok = length >= 0 && length <= kMaxFileBytes && SeekTo(hf, 0);
-    if (ok) {
-        out->assign((size_t)length, '\0');
-        LONG done = 0;
-        while (ok && done < length) {
-            LONG chunk = length - done > 0x4000 ? 0x4000 : length - done;
-            ok = _lread(hf, out->data() + done, (UINT)chunk) == (UINT)chunk;
-            done += chunk;
-        }
-    }
-    _lclose(hf);
-    return ok;
-}
-
-// Whether the current file may be written. The rewrite replaces the file by a new one,
-// which a read-only file would not stop by itself.
-bool MayWrite() {
-    HFILE hf = _lopen(szFile, OF_WRITE);
-    if (hf == HFILE_ERROR) return false;
-    _lclose(hf);
-    return true;
-}
-
 // Puts an existing file back the way it was after an append failed part way: cut at
-// the new record's offset and rewrite the bytes that lay there.
-void UndoAppend(HFILE hf, LONG offset, const std::vector<char>& tail, LONG oldLength) {
+// the new record's offset and rewrite the bytes that lay there. False when it could not.
+bool UndoAppend(HFILE hf, LONG offset, const std::string& tail, LONG oldLength) {
     if (oldLength > offset) {
-        if (!platform::TruncateFile(hf, offset)) return;
-        if (!SeekTo(hf, offset) || !WriteAll(hf, tail.data(), (UINT)tail.size())) return;
+        if (!platform::TruncateFile(hf, offset)) return false;
+        if (!SeekTo(hf, offset) || !WriteAll(hf, tail.data(), tail.size())) return false;
     }
-    platform::TruncateFile(hf, oldLength);
+    return platform::TruncateFile(hf, oldLength);
+}
+
+// Why a picture file could not be opened for an append, as SavePic reports it.
+int SaveResultFor(platform::FileError e) {
+    switch (e) {
+        case platform::FileError::NotRegular: return PIC_SAVE_NOT_REGULAR_FILE;
+        case platform::FileError::NoPermission: return PIC_SAVE_READ_ONLY;
+        case platform::FileError::Locked: return PIC_SAVE_LOCKED;
+        default: return PIC_SAVE_NO_FILE;
+    }
+}
+
+// Opens the picture file for an append, locked; creates it where there is none. *created
+// tells that this call made the file.
+HFILE OpenForAppend(bool* created, int* failure) {
+    *created = false;
+    HFILE hf = platform::OpenLocked(szFile, OF_READWRITE);
+    if (hf != HFILE_ERROR || platform::LastFileError() != platform::FileError::Missing) {
+        *failure = SaveResultFor(platform::LastFileError());
+        return hf;
+    }
+    // Only where no file exists: an existing one that cannot be opened is left alone.
+    HFILE made = platform::CreateNewFile(szFile);
+    if (made != HFILE_ERROR) {
+        *created = true;
+        _lclose(made);
+    } else if (platform::LastFileError() != platform::FileError::Exists) {
+        *failure = SaveResultFor(platform::LastFileError());
+        return HFILE_ERROR;
+    }
+    // Made by us or just now by another copy of the game: either way it is read under
+    // the lock before anything is written, like any existing file.
+    hf = platform::OpenLocked(szFile, OF_READWRITE);
+    if (hf == HFILE_ERROR) {
+        *failure = SaveResultFor(platform::LastFileError());
+        if (*created) platform::RemoveFile(szFile);
+        *created = false;
+    }
+    return hf;
+}
+
+// Appends the record to the open, locked file. A file this save made and found empty
+// under the lock is left to the caller to remove on failure (*ours).
+int AppendRecord(HFILE hf, const char* record, bool created, bool* ours) {
+    *ours = created && platform::FileLength(hf) == 0;
+    const std::string target = platform::ResolvedPath(szFile);
+    platform::RemoveStaleTempFiles(target.c_str());
+    if (!pictures::FinishInterruptedRewrites(hf, target)) return PIC_SAVE_WRITE_FAILED;
+
+    nPicCnt = (int16_t)LoadPics();
+    if (nPicCnt == PIC_LOAD_NOT_PICTURE_FILE) return PIC_SAVE_NOT_PICTURE_FILE;
+    if (nPicCnt == PIC_LOAD_CANNOT_OPEN) return PIC_SAVE_NO_FILE;
+    if (nPicCnt == PIC_LOAD_EMPTY) nPicCnt = 0;  // an empty file gets the header first
+    if (nPicCnt >= MAXPICS) return PIC_SAVE_FULL;
+
+    // The new record goes right behind the last complete one, over any incomplete rest.
+    LONG offset = RecordOffset(nPicCnt);
+    LONG oldLength = _llseek(hf, 0, 2);
+    if (oldLength < 0 || oldLength < (nPicCnt > 0 ? offset : 0) || oldLength - offset >= PICRECORD_LEN) {
+        // A complete record lies where the new one would go (a read failed part way):
+        // writing there would destroy it.
+        return PIC_SAVE_WRITE_FAILED;
+    }
+    std::string tail;
+    if (oldLength > offset) {
+        tail.resize((size_t)(oldLength - offset));
+        if (!SeekTo(hf, offset) || _lread(hf, tail.data(), (UINT)tail.size()) != tail.size())
+            return PIC_SAVE_WRITE_FAILED;
+    }
+
+    bool ok = true;
+    if (nPicCnt == 0) ok = SeekTo(hf, 0) && WriteAll(hf, PICFILE_HEADER, PICFILE_HEADER_LEN);
+    ok = ok && SeekTo(hf, offset) && WriteAll(hf, record, PICRECORD_LEN) && platform::SyncFile(hf);
+    if (ok) {
+        nPicCnt++;
+        return PIC_SAVE_OK;
+    }
+    if (*ours) return PIC_SAVE_WRITE_FAILED;
+    return UndoAppend(hf, offset, tail, oldLength) ? PIC_SAVE_WRITE_FAILED : PIC_SAVE_NOT_RESTORED;
 }
 
 }  // namespace
+
+namespace pictures {
+
+const char* LoadedRecord(int n) { return n >= 0 && n < nLoadedRecords ? szLoadedRecords[n] : nullptr; }
+
+}  // namespace pictures
 
 char* lClearString(char* str) {
     for (char* p = str; *p != '\0'; p++) *p = '\0';
@@ -87,6 +144,7 @@ int SetPictureFileName(const char* path) {
 
 int LoadPics(void) {
     nSelectIndex = 0;
+    nLoadedRecords = 0;
     if (!FileNamed()) return PIC_LOAD_CANNOT_OPEN;
     HFILE hf = _lopen(szFile, OF_READ);
     if (hf == HFILE_ERROR) return PIC_LOAD_CANNOT_OPEN;
@@ -104,11 +162,11 @@ int LoadPics(void) {
 
     // Complete records only; an incomplete last one is not a picture.
     int count = 0;
-    char record[PICRECORD_LEN];
-    while (count < MAXPICS && _lread(hf, record, PICRECORD_LEN) == PICRECORD_LEN) {
-        DecodePicRecord(record, ptPics[count]);
+    while (count < MAXPICS && _lread(hf, szLoadedRecords[count], PICRECORD_LEN) == PICRECORD_LEN) {
+        DecodePicRecord(szLoadedRecords[count], ptPics[count]);
         count++;
     }
+    nLoadedRecords = count;
     _lclose(hf);
     return count;
 }
@@ -120,109 +178,14 @@ int SavePic(void) {
     char record[PICRECORD_LEN];
     if (!EncodePicRecord(ptSave, record)) return PIC_SAVE_WRITE_FAILED;  // nothing touched
 
-    HFILE hf = _lopen(szFile, OF_READWRITE);
-    if (hf == HFILE_ERROR) {
-        // Only where no file exists: an existing one that cannot be opened is left alone.
-        hf = platform::CreateNewFile(szFile);
-        if (hf == HFILE_ERROR) return PIC_SAVE_NO_FILE;
-        nPicCnt = 0;
-        bool ok = WriteAll(hf, PICFILE_HEADER, PICFILE_HEADER_LEN) && WriteAll(hf, record, PICRECORD_LEN) &&
-                  platform::SyncFile(hf);
-        _lclose(hf);
-        if (!ok) {
-            platform::RemoveFile(szFile);  // there was no file before
-            return PIC_SAVE_WRITE_FAILED;
-        }
-        nPicCnt++;
-        return PIC_SAVE_OK;
-    }
-    _lclose(hf);
-
-    nPicCnt = (int16_t)LoadPics();
-    if (nPicCnt == PIC_LOAD_NOT_PICTURE_FILE) return PIC_SAVE_NOT_PICTURE_FILE;
-    if (nPicCnt == PIC_LOAD_CANNOT_OPEN) return PIC_SAVE_NO_FILE;
-    if (nPicCnt == PIC_LOAD_EMPTY) nPicCnt = 0;  // an empty file gets the header first
-
-    hf = _lopen(szFile, OF_READWRITE);  // never truncates
-    if (hf == HFILE_ERROR) return PIC_SAVE_NO_FILE;
-    if (nPicCnt >= MAXPICS) {
-        _lclose(hf);
-        return PIC_SAVE_FULL;
-    }
-
-    // The new record goes right behind the last complete one, over any incomplete rest.
-    LONG offset = RecordOffset(nPicCnt);
-    LONG oldLength = _llseek(hf, 0, 2);
-    if (oldLength < 0 || oldLength < (nPicCnt > 0 ? offset : 0) || oldLength - offset >= PICRECORD_LEN) {
-        // A complete record lies where the new one would go (the file changed since it
-        // was read, or a read failed part way): writing there would destroy it.
-        _lclose(hf);
-        return PIC_SAVE_WRITE_FAILED;
-    }
-    std::vector<char> tail;
-    if (oldLength > offset) {
-        tail.resize((size_t)(oldLength - offset));
-        if (!SeekTo(hf, offset) || _lread(hf, tail.data(), (UINT)tail.size()) != tail.size()) {
-            _lclose(hf);
-            return PIC_SAVE_WRITE_FAILED;
-        }
-    }
-
-    bool ok = true;
-    if (nPicCnt == 0) ok = SeekTo(hf, 0) && WriteAll(hf, PICFILE_HEADER, PICFILE_HEADER_LEN);
-    ok = ok && SeekTo(hf, offset) && WriteAll(hf, record, PICRECORD_LEN) && platform::SyncFile(hf);
-    if (!ok) {
-        UndoAppend(hf, offset, tail, oldLength);
-        _lclose(hf);
-        return PIC_SAVE_WRITE_FAILED;
-    }
-    _lclose(hf);
-    nPicCnt++;
-    return PIC_SAVE_OK;
-}
-
-int DeletePics(void) {
-    int result = PIC_DELETE_FAILED;
-    int count = nPicCnt < 0 ? 0 : nPicCnt > MAXPICS ? MAXPICS : nPicCnt;
-
-    std::vector<char> old;
-    if (FileNamed() && ReadWholeFile(&old) && old.size() >= PICFILE_HEADER_LEN && IsPicHeader(old.data()) &&
-        MayWrite()) {
-        std::string tempPath;
-        HFILE hf = platform::CreateTempBeside(szFile, &tempPath);
-        if (hf != HFILE_ERROR) {
-            bool ok = WriteAll(hf, PICFILE_HEADER, PICFILE_HEADER_LEN);
-            for (int n = 0; ok && n < count; n++) {
-                if (nDeleteFlag[n] == 1) continue;
-                char record[PICRECORD_LEN];
-                if (!EncodePicRecord(ptPics[n], record)) {
-                    // A damaged picture whose points have no 7-character text: keep the
-                    // bytes it was read from.
-                    LONG at = RecordOffset(n);
-                    if ((LONG)old.size() < at + PICRECORD_LEN) {
-                        ok = false;
-                        break;
-                    }
-                    std::memcpy(record, old.data() + at, PICRECORD_LEN);
-                }
-                ok = WriteAll(hf, record, PICRECORD_LEN);
-            }
-            // Complete records the table does not hold (those beyond the 50th, or ones a
-            // failed read left out) are never shown, but they are the player's: keep them
-            // behind the kept pictures. An incomplete rest is no picture and is dropped.
-            LONG oldRecords = ((LONG)old.size() - PICFILE_HEADER_LEN) / PICRECORD_LEN;
-            for (LONG n = count; ok && n < oldRecords; n++)
-                ok = WriteAll(hf, old.data() + RecordOffset((int)n), PICRECORD_LEN);
-            ok = ok && platform::SyncFile(hf);
-            ok = (_lclose(hf) == 0) && ok;
-            if (ok && platform::RenameFile(tempPath.c_str(), szFile))
-                result = PIC_DELETE_OK;
-            else
-                platform::RemoveFile(tempPath.c_str());
-        }
-    }
-
-    for (int n = 0; n < MAXPICS; n++) nDeleteFlag[n] = 0;
-    nPicCnt = 0;  // the next Select loads the file again
+    bool created = false;
+    int failure = PIC_SAVE_NO_FILE;
+    HFILE hf = OpenForAppend(&created, &failure);
+    if (hf == HFILE_ERROR) return failure;
+    bool ours = false;
+    int result = AppendRecord(hf, record, created, &ours);
+    // A file made for this save goes again when the save failed: there was none before.
+    if (result != PIC_SAVE_OK && ours && !platform::RemoveFile(szFile)) result = PIC_SAVE_NOT_RESTORED;
+    _lclose(hf);  // lets go of the lock
     return result;
 }

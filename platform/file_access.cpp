@@ -1,13 +1,18 @@
 // The KERNEL file calls over POSIX descriptors, behind 16-bit handles.
 #include "platform/file_access.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -21,6 +26,7 @@ struct Fault {
     int at;  // fires on this call number of its kind
     int bytes;
     bool sticky;
+    FileError error;
 };
 
 struct FileState {
@@ -29,7 +35,12 @@ struct FileState {
     std::array<int, kCalls> counts{};
     std::vector<Fault> faults;
     int fired = 0;
+    FileError error = FileError::None;
 };
+
+// How long OpenLocked waits for another program to let go of a file.
+constexpr int kLockWaitMs = 3000;
+constexpr int kLockPollMs = 5;
 
 FileState& State() {
     static FileState s;
@@ -45,12 +56,51 @@ bool Faulted(FileCall call, int* bytes = nullptr) {
         if (it->call != call) continue;
         if (n == it->at || (it->sticky && n > it->at)) {
             if (bytes) *bytes = it->bytes;
+            s.error = it->error;
             if (!it->sticky) s.faults.erase(it);
             s.fired++;
             return true;
         }
     }
     return false;
+}
+
+void SetError(FileError e);
+
+FileError ErrorOf(int e) {
+    switch (e) {
+        case ENOENT:
+        case ENOTDIR: return FileError::Missing;
+        case EEXIST: return FileError::Exists;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ETXTBSY: return FileError::NoPermission;
+        case ENXIO:  // a FIFO without a reader, a device without its driver
+        case ENODEV:
+        case EISDIR: return FileError::NotRegular;
+        default: return FileError::Other;
+    }
+}
+
+// Opens without ever waiting (a FIFO would block until its other end opens) and keeps
+// the descriptor only for a regular file; -1 with the error set otherwise.
+int OpenRegular(const char* path, int flags, mode_t mode = 0666) {
+    int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+    if (fd < 0) {
+        SetError(ErrorOf(errno));
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetError(FileError::NotRegular);
+        return -1;
+    }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    SetError(FileError::None);
+    return fd;
 }
 
 HFILE AddHandle(int fd) {
@@ -73,6 +123,89 @@ int Fd(HFILE hf) {
     auto& fds = State().fds;
     auto it = fds.find(hf);
     return it == fds.end() ? -1 : it->second;
+}
+
+void SetError(FileError e) { State().error = e; }
+
+// Closes a handle of our own making without counting it as the caller's close.
+void DropHandle(HFILE hf) {
+    auto& fds = State().fds;
+    auto it = fds.find(hf);
+    if (it == fds.end()) return;
+    ::close(it->second);
+    fds.erase(it);
+}
+
+// Takes the exclusive lock, waiting a little for another holder. A file system that
+// knows no locks gets none: it is written as it always was.
+bool LockDescriptor(int fd) {
+    for (int waited = 0;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
+        if (errno != EWOULDBLOCK || waited >= kLockWaitMs) return false;
+        ::usleep(kLockPollMs * 1000);
+        waited += kLockPollMs;
+    }
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Splits "NAME.PID.N<suffix>" (the names CreateTempBeside gives) into NAME and PID.
+bool ParseTempName(const std::string& name, const char* suffix, std::string* base, long* pid) {
+    size_t sl = std::strlen(suffix);
+    if (name.size() <= sl || name.compare(name.size() - sl, sl, suffix) != 0) return false;
+    std::string rest = name.substr(0, name.size() - sl);
+    size_t dot2 = rest.rfind('.');
+    if (dot2 == std::string::npos || dot2 + 1 == rest.size()) return false;
+    size_t dot1 = rest.rfind('.', dot2 - 1);
+    if (dot1 == std::string::npos || dot1 == 0 || dot1 + 1 == dot2) return false;
+    for (size_t i = dot1 + 1; i < rest.size(); i++)
+        if (i != dot2 && (rest[i] < '0' || rest[i] > '9')) return false;
+    *base = rest.substr(0, dot1);
+    *pid = std::strtol(rest.c_str() + dot1 + 1, nullptr, 10);
+    return *pid > 0;
+}
+
+// Whether the process that made a temporary file can no longer be using it.
+bool ProcessGone(long pid) {
+    if (pid == (long)::getpid()) return true;
+    return ::kill((pid_t)pid, 0) != 0 && errno == ESRCH;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The stale files NAME.PID.N<suffix> in path's folder; with `only`, of that NAME alone.
+std::vector<std::string> StaleFiles(const char* path, const char* suffix, bool only) {
+    std::vector<std::string> found;
+    if (!path || !*path) return found;
+    const std::string folder = FolderOf(path), own = BaseOf(path);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return found;
+    while (struct dirent* e = ::readdir(d)) {
+        std::string name = e->d_name, base;
+        long pid = 0;
+        if (!ParseTempName(name, suffix, &base, &pid)) continue;
+        if (only && base != own) continue;
+        // Only beside a file of that name: the game never makes one anywhere else.
+        if (!IsRegularFile(folder + "/" + base) || !IsRegularFile(folder + "/" + name)) continue;
+        if (ProcessGone(pid)) found.push_back(folder + "/" + name);
+    }
+    ::closedir(d);
+    return found;
 }
 
 // Writes or reads all of n bytes unless the system says otherwise.
@@ -101,10 +234,10 @@ ssize_t FullRead(int fd, char* p, size_t n) {
 
 }  // namespace
 
-void SetFileFault(FileCall call, int nth, int bytes, bool sticky) {
+void SetFileFault(FileCall call, int nth, int bytes, bool sticky, FileError error) {
     FileState& s = State();
     if (nth < 1) nth = 1;
-    s.faults.push_back({call, s.counts[static_cast<int>(call)] + nth, bytes, sticky});
+    s.faults.push_back({call, s.counts[static_cast<int>(call)] + nth, bytes, sticky, error});
 }
 
 void ClearFileFaults() { State().faults.clear(); }
@@ -122,9 +255,102 @@ int FileFaultsFired() { return State().fired; }
 
 size_t OpenFileCount() { return State().fds.size(); }
 
+FileError LastFileError() { return State().error; }
+
+HFILE OpenLocked(const char* path, int fnOpenMode) {
+    // A file replaced while we waited for its lock (another copy rewrote it) is opened
+    // again; the bound only guards against a path that keeps changing.
+    for (int attempt = 0; attempt < 50; attempt++) {
+        HFILE hf = _lopen(path, fnOpenMode);
+        if (hf == HFILE_ERROR) return HFILE_ERROR;
+        int fd = Fd(hf);
+        if (Faulted(FileCall::Lock) || !LockDescriptor(fd)) {
+            DropHandle(hf);
+            SetError(FileError::Locked);
+            return HFILE_ERROR;
+        }
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && ::stat(path, &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            SetError(FileError::None);
+            return hf;
+        }
+        DropHandle(hf);
+    }
+    SetError(FileError::Locked);
+    return HFILE_ERROR;
+}
+
+FileError ReadRegularFile(const std::string& path, size_t maxBytes, std::string* out) {
+    if (path.empty()) return FileError::Missing;
+    if (Faulted(FileCall::Open)) return LastFileError();
+    int fd = OpenRegular(path.c_str(), O_RDONLY);
+    if (fd < 0) return LastFileError();
+    struct stat st;
+    FileError result = FileError::None;
+    if (::fstat(fd, &st) != 0) {
+        result = FileError::Other;
+    } else if ((unsigned long long)st.st_size > maxBytes) {
+        result = FileError::TooLarge;
+    } else {
+        std::string bytes((size_t)st.st_size, '\0');
+        ssize_t r = Faulted(FileCall::Read) ? -1 : FullRead(fd, bytes.data(), bytes.size());
+        if (r < 0) {
+            result = FileError::Other;
+        } else {
+            // A file that grew meanwhile is read as far as its size was.
+            bytes.resize((size_t)r);
+            if (out) *out = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+std::string ResolvedPath(const char* path) {
+    if (!path || !*path) return path ? path : "";
+    char* real = ::realpath(path, nullptr);
+    if (!real) return path;
+    std::string s = real;
+    std::free(real);
+    return s;
+}
+
+int LinkCount(HFILE hf) {
+    struct stat st;
+    int fd = Fd(hf);
+    return fd >= 0 && ::fstat(fd, &st) == 0 ? (int)st.st_nlink : 0;
+}
+
+LONG FileLength(HFILE hf) {
+    struct stat st;
+    int fd = Fd(hf);
+    return fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size <= 0x7fffffff ? (LONG)st.st_size : -1;
+}
+
+std::string KeptName(const std::string& tempPath) {
+    const std::string tmp = ".tmp";
+    if (tempPath.size() >= tmp.size() && tempPath.compare(tempPath.size() - tmp.size(), tmp.size(), tmp) == 0)
+        return tempPath.substr(0, tempPath.size() - tmp.size()) + ".keep";
+    return tempPath + ".keep";
+}
+
+int RemoveStaleTempFiles(const char* path) {
+    int removed = 0;
+    for (const std::string& f : StaleFiles(path, ".tmp", false))
+        if (::unlink(f.c_str()) == 0) removed++;
+    return removed;
+}
+
+std::vector<std::string> StaleKeptFiles(const char* path) { return StaleFiles(path, ".keep", true); }
+
 HFILE CreateNewFile(const char* path) {
-    if (Faulted(FileCall::Create) || !path || !*path) return HFILE_ERROR;
-    int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (!path || !*path) {
+        SetError(FileError::Missing);
+        return HFILE_ERROR;
+    }
+    if (Faulted(FileCall::Create)) return HFILE_ERROR;
+    int fd = OpenRegular(path, O_RDWR | O_CREAT | O_EXCL);
     if (fd < 0) return HFILE_ERROR;
     return AddHandle(fd);
 }
@@ -177,26 +403,29 @@ bool SyncFile(HFILE hf) {
 using platform::FileCall;
 
 HFILE _lopen(LPCSTR lpszFileName, int fnOpenMode) {
-    if (platform::Faulted(FileCall::Open) || !lpszFileName || !*lpszFileName) return HFILE_ERROR;
+    if (!lpszFileName || !*lpszFileName) {
+        platform::SetError(platform::FileError::Missing);
+        return HFILE_ERROR;
+    }
+    if (platform::Faulted(FileCall::Open)) return HFILE_ERROR;  // with the fault's error
     int flags;
     switch (fnOpenMode & 3) {
         case OF_WRITE: flags = O_WRONLY; break;
         case OF_READWRITE: flags = O_RDWR; break;
         default: flags = O_RDONLY; break;
     }
-    int fd = ::open(lpszFileName, flags | O_CLOEXEC);
+    int fd = platform::OpenRegular(lpszFileName, flags);
     if (fd < 0) return HFILE_ERROR;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder is no file
-        ::close(fd);
-        return HFILE_ERROR;
-    }
     return platform::AddHandle(fd);
 }
 
 HFILE _lcreat(LPCSTR lpszFileName, int) {
-    if (platform::Faulted(FileCall::Create) || !lpszFileName || !*lpszFileName) return HFILE_ERROR;
-    int fd = ::open(lpszFileName, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (!lpszFileName || !*lpszFileName) {
+        platform::SetError(platform::FileError::Missing);
+        return HFILE_ERROR;
+    }
+    if (platform::Faulted(FileCall::Create)) return HFILE_ERROR;
+    int fd = platform::OpenRegular(lpszFileName, O_RDWR | O_CREAT | O_TRUNC);
     if (fd < 0) return HFILE_ERROR;
     return platform::AddHandle(fd);
 }

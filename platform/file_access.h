@@ -1,22 +1,22 @@
 // File access: the KERNEL file calls (_lopen, _lcreat, _lread, _lwrite, _llseek, _lclose,
 // declared in platform/win31.h) over POSIX, the few extra calls a safe rewrite needs, and
 // a fault hook so that a test can make any call fail or a transfer come up short.
+// Only regular files are ever opened, and no open waits: a FIFO, a device or a folder is
+// refused at once (LastFileError says why).
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/win31.h"
 
 namespace platform {
 
 // The kinds of file call, counted separately.
-enum class FileCall { Open, Create, Read, Write, Seek, Close, Rename, Remove, Truncate, Sync, Count_ };
+enum class FileCall { Open, Create, Read, Write, Seek, Close, Rename, Remove, Truncate, Sync, Lock, Count_ };
 
-// Makes the nth call of a kind, counted from now (1 = the next one), fail. For Read and
-// Write, bytes >= 0 makes that call transfer only that many bytes (a short read, a full
-// disk) instead of failing outright. sticky makes every later call of that kind fail too.
-void SetFileFault(FileCall call, int nth, int bytes = -1, bool sticky = false);
+
 // Removes every fault that has not fired yet (and sticky ones).
 void ClearFileFaults();
 // How many calls of a kind were made since the start (or ResetFileCallCounts).
@@ -27,11 +27,47 @@ size_t OpenFileCount();
 // How many faults have fired since the start (or ResetFileCallCounts).
 int FileFaultsFired();
 
+// Why the last open, create or lock failed (None after one that worked).
+enum class FileError { None, Missing, Exists, NotRegular, NoPermission, Locked, TooLarge, Other };
+FileError LastFileError();
+
+// Makes the nth call of a kind, counted from now (1 = the next one), fail. For Read and
+// Write, bytes >= 0 makes that call transfer only that many bytes (a short read, a full
+// disk) instead of failing outright. sticky makes every later call of that kind fail too.
+// A failed open, create or lock reports `error` (a Lock fault always reports Locked).
+void SetFileFault(FileCall call, int nth, int bytes = -1, bool sticky = false, FileError error = FileError::Other);
+
+// Opens a file as _lopen does and takes an exclusive lock on it for as long as it stays
+// open, waiting a few seconds at most for another program that holds one. The lock is
+// taken on the file the path names once it is held (a file replaced meanwhile is opened
+// anew). Fails with FileError::Locked when the other program does not let go.
+HFILE OpenLocked(const char* path, int fnOpenMode);
+
+// Reads a whole regular file of at most maxBytes into *out, without blocking on it.
+FileError ReadRegularFile(const std::string& path, size_t maxBytes, std::string* out);
+
+// The file a path names after its symbolic links are followed (the path itself when it
+// cannot be resolved, e.g. when no file is there yet).
+std::string ResolvedPath(const char* path);
+// How many names (hard links) the open file has; 0 when unknown.
+int LinkCount(HFILE hf);
+// The length of an open file; -1 when unknown.
+LONG FileLength(HFILE hf);
+
 // Creates a file that must not exist yet (O_EXCL), opened for reading and writing.
 HFILE CreateNewFile(const char* path);
-// Creates an empty file beside `path` (same folder), under a name no file has, with the
-// permission bits of `path` when it exists. Its name is stored in *tempPath.
+// Creates an empty file beside `path` (same folder), under a name no file has
+// ("NAME.PID.N.tmp"), with the permission bits of `path` when it exists. Its name is
+// stored in *tempPath.
 HFILE CreateTempBeside(const char* path, std::string* tempPath);
+// The name a finished temporary file gets while it must outlive a failure: the same name
+// ending in ".keep" instead of ".tmp".
+std::string KeptName(const std::string& tempPath);
+// Removes the temporary files CreateTempBeside made beside any file of path's folder
+// whose process is gone (or is this one: no operation of ours is under way between
+// calls). ".keep" files are left alone; StaleKeptFiles lists those of `path` itself.
+int RemoveStaleTempFiles(const char* path);
+std::vector<std::string> StaleKeptFiles(const char* path);
 // Replaces `to` by `from` in one step (both in the same folder).
 bool RenameFile(const char* from, const char* to);
 bool RemoveFile(const char* path);

@@ -1,9 +1,11 @@
 // The menu commands, played headless through the real window with scripted dialog and
 // message-box answers: their messages, menu marks, repaints and file effects.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -327,6 +329,33 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"YesButTheRenameFails", IDOK, IDYES, platform::FileCall::Rename, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DeleteMarked, APictureAnotherProgramRemovedMeanwhileIsReported) {
+    Play(
+        [](HeadlessGame& game, HeadlessBackend& s) {
+            std::string path = game.WriteFile("pics.qui", PictureFileBytes(3));
+            // What another program leaves: the second picture gone, the others kept.
+            const std::string changed = "QUIPICS" + PictureFileBytes(3).substr(7, 294) +
+                                        PictureFileBytes(3).substr(7 + 2 * 294, 294);
+            s.ChooseFile(path);
+            s.MenuCommand(85);
+            s.PressInDialog("SELPIC", 101);
+            s.PressInDialog("SELPIC", 200);  // marks the second picture
+            s.Do([&game, changed] { game.WriteFile("pics.qui", changed); });
+            s.AnswerMessageBox(IDYES);
+            s.PressInDialog("SELPIC", IDOK);
+            s.Do([&game, path, changed] {
+                const auto& boxes = game.Record().MessageBoxes();
+                ASSERT_EQ(boxes.size(), 2u);
+                ExpectMessage(boxes[1],
+                              "Some of the selected pictures were no longer in " + Upper(path) +
+                                  ".\nThe others were deleted.",
+                              "QUILTORAs", MB_ICONEXCLAMATION);
+                EXPECT_EQ(ReadWholeFile(path), changed) << "nothing else was removed";
+            });
+        },
+        {"/a"});
+}
+
 // ---- Save ---------------------------------------------------------------------------------
 
 // New..., then all seven pieces into the left half: Save becomes available.
@@ -388,10 +417,16 @@ TEST(Save, ToANewFileWritesTheCentredFigureAndReloads) {
 struct SaveFailure {
     const char* name;
     std::string bytes;  // the file saved into
-    bool writeFault;
+    bool fifo;          // the name is a FIFO instead
+    // Failing calls: the first call of `fault` from the save on (Count_: none), reporting
+    // `error`; `lasting` fails every call of that kind.
+    platform::FileCall fault;
+    platform::FileError error;
+    platform::FileCall lasting;
     int wantFlag;
     std::string text;
     const char* caption;
+    std::string after;  // the file after the save
 };
 
 void PrintTo(const SaveFailure& c, std::ostream* os) { *os << c.name; }
@@ -402,13 +437,24 @@ TEST_P(SaveFails, SaysWhyAndLeavesTheFileAsItWas) {
     const SaveFailure c = GetParam();
     Play([c](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("target.qui", c.bytes);
+        if (c.fifo) {
+            std::filesystem::remove(path);
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
         ComposeFigure(s);
         s.ChooseFile(path);
-        if (c.writeFault) s.Do([] { platform::SetFileFault(platform::FileCall::Write, 1); });
+        s.Do([c] {
+            if (c.fault != platform::FileCall::Count_) platform::SetFileFault(c.fault, 1, -1, false, c.error);
+            if (c.lasting != platform::FileCall::Count_) platform::SetFileFault(c.lasting, 1, -1, true);
+        });
         s.MenuCommand(50);
         s.Do([&game, c, path] {
+            platform::ClearFileFaults();
             EXPECT_EQ(nSaveFlag, c.wantFlag);
-            EXPECT_EQ(ReadWholeFile(path), c.bytes);
+            if (c.fifo)
+                EXPECT_TRUE(std::filesystem::is_fifo(path));
+            else
+                EXPECT_EQ(ReadWholeFile(path), c.after);
             ASSERT_EQ(game.Record().MessageBoxes().size(), 1u);
             std::string text = c.text;
             size_t at = text.find("%s");
@@ -423,15 +469,35 @@ TEST_P(SaveFails, SaysWhyAndLeavesTheFileAsItWas) {
     });
 }
 
+using platform::FileCall;
+using platform::FileError;
+
 INSTANTIATE_TEST_SUITE_P(
     Failures, SaveFails,
     ::testing::Values(
-        SaveFailure{"AnotherKindOfFile", "not a picture file at all", false, PIC_SAVE_NOT_PICTURE_FILE,
-                    "Not a valid Picture File!", "!! ERROR !!"},
-        SaveFailure{"WriteFails", PictureFileBytes(2), true, PIC_SAVE_WRITE_FAILED,
-                    "The picture could not be written to %s.\nThe file was left as it was.", "!! ERROR !!"},
-        SaveFailure{"FileFull", PictureFileBytes(50), false, PIC_SAVE_FULL, "Cannot save picture. File full!",
-                    "QUILTORAs"}),
+        SaveFailure{"AnotherKindOfFile", "not a picture file at all", false, FileCall::Count_, FileError::Other,
+                    FileCall::Count_, PIC_SAVE_NOT_PICTURE_FILE, "Not a valid Picture File!", "!! ERROR !!",
+                    "not a picture file at all"},
+        SaveFailure{"WriteFails", PictureFileBytes(2), false, FileCall::Write, FileError::Other, FileCall::Count_,
+                    PIC_SAVE_WRITE_FAILED, "The picture could not be written to %s.\nThe file was left as it was.",
+                    "!! ERROR !!", PictureFileBytes(2)},
+        SaveFailure{"FileFull", PictureFileBytes(50), false, FileCall::Count_, FileError::Other, FileCall::Count_,
+                    PIC_SAVE_FULL, "Cannot save picture. File full!", "QUILTORAs", PictureFileBytes(50)},
+        SaveFailure{"Fifo", "", true, FileCall::Count_, FileError::Other, FileCall::Count_,
+                    PIC_SAVE_NOT_REGULAR_FILE, "%s is not a regular file.\nThe picture was not saved.", "!! ERROR !!",
+                    ""},
+        SaveFailure{"ReadOnly", PictureFileBytes(2), false, FileCall::Open, FileError::NoPermission,
+                    FileCall::Count_, PIC_SAVE_READ_ONLY, "%s is read-only.\nThe picture was not saved.",
+                    "!! ERROR !!", PictureFileBytes(2)},
+        SaveFailure{"LockedByAnotherProgram", PictureFileBytes(2), false, FileCall::Lock, FileError::Locked,
+                    FileCall::Count_, PIC_SAVE_LOCKED,
+                    "%s is in use by another program.\nThe picture was not saved; try again later.", "!! ERROR !!",
+                    PictureFileBytes(2)},
+        SaveFailure{"WriteFailsAndCannotBeUndone", PictureFileBytes(2) + std::string(100, '7'), false,
+                    FileCall::Write, FileError::Other, FileCall::Truncate, PIC_SAVE_NOT_RESTORED,
+                    "The picture could not be written to %s.\nThe file could not be put back exactly as it "
+                    "was;\nevery picture it held is still in it.",
+                    "!! ERROR !!", PictureFileBytes(2) + std::string(100, '7')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Save, AFileThatFilledUpMeanwhileIsReportedFull) {

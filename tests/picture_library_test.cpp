@@ -16,65 +16,20 @@
 #include "QUILTORA.h"
 #include "pictures/picture_format.h"
 #include "platform/file_access.h"
+#include "tests/support/test_folder.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::FileCall;
 
-std::string Header() { return std::string(PICFILE_HEADER, PICFILE_HEADER_LEN); }
-
-void FillPicture(POINT pts[7][6], int seed) {
-    for (int p = 0; p < 7; p++)
-        for (int k = 0; k < 6; k++)
-            pts[p][k] = {(int16_t)(100 + (seed * 37 + p * 31 + k * 13) % 900),
-                         (int16_t)(100 + (seed * 53 + p * 17 + k * 29) % 900)};
-}
-
-std::string Record(int seed) {
-    POINT pts[7][6];
-    FillPicture(pts, seed);
-    char rec[PICRECORD_LEN];
-    EXPECT_TRUE(EncodePicRecord(pts, rec));
-    return std::string(rec, PICRECORD_LEN);
-}
-
-// The header, `count` records (seeds 0, 1, ...) and `trailing` bytes of an incomplete record.
-std::string PictureFile(int count, int trailing = 0) {
-    std::string s = Header();
-    for (int n = 0; n < count; n++) s += Record(n);
-    s += std::string((size_t)trailing, '7');
-    return s;
-}
-
-// The seven pieces on the board in the left half, each somewhere of its own.
-void PlaceFigure() {
-    DefineTangShapes();
-    for (int i = 0; i < 7; i++) {
-        OffsetShapePoints(i, 20 + 25 * i, 130 + 30 * i);
-        SHAPE[i].nShapeOnBoard = 1;
-    }
-}
-
-// The record that saving the placed figure appends.
-std::string FigureRecord() {
-    PlaceFigure();
-    CenterPic();
-    char rec[PICRECORD_LEN];
-    EXPECT_TRUE(EncodePicRecord(ptSave, rec));
-    return std::string(rec, PICRECORD_LEN);
-}
+using namespace picture_test;
 
 class PictureLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (!std::isalnum((unsigned char)c)) c = '_';
-        dir = fs::temp_directory_path() / ("quiltora_pics_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = folder_test::FreshTestFolder("quiltora_pics_");
         file = (dir / "pictures.qui").string();
         ASSERT_EQ(SetPictureFileName(file.c_str()), 1);
         platform::ResetFileCallCounts();
@@ -273,8 +228,9 @@ TEST_F(PictureLibrary, SaveWithoutAUsableName) {
         ASSERT_EQ(SetPictureFileName(c.path.c_str()), 1);
         EXPECT_EQ(SavePic(), PIC_SAVE_NO_FILE) << c.path;
     }
+    // A folder is no picture file, and is never written.
     ASSERT_EQ(SetPictureFileName(dir.c_str()), 1);
-    EXPECT_EQ(SavePic(), PIC_SAVE_NO_FILE);
+    EXPECT_EQ(SavePic(), PIC_SAVE_NOT_REGULAR_FILE);
     EXPECT_TRUE(fs::is_directory(dir));
 }
 
@@ -302,15 +258,18 @@ TEST_F(PictureLibrary, PointWithoutASevenCharacterFieldIsNotWritten) {
 }
 
 // Runs `op` once for every call of `kind` it makes, with that call failing (or, with
-// bytes >= 0, coming up short), rebuilding the file before each run with `prepare`.
-// `check` sees the result of every run in which the fault fired. Returns the runs.
-int ForEveryFault(FileCall kind, int bytes, const std::function<void()>& prepare, const std::function<int()>& op,
-                  const std::function<void(int result, int nth)>& check) {
+// bytes >= 0, coming up short; with `lasting`, every later call of the kind failing too),
+// rebuilding the file before each run with `prepare`. `also`, when not Count_, fails every
+// call of a second kind from the start. `check` sees the result of every run in which
+// the fault fired. Returns the runs.
+int ForEveryFault(FileCall kind, int bytes, bool lasting, FileCall also, const std::function<void()>& prepare,
+                  const std::function<int()>& op, const std::function<void(int result, int nth)>& check) {
     int runs = 0;
     for (int nth = 1; nth < 200; nth++) {
         prepare();
         platform::ResetFileCallCounts();
-        platform::SetFileFault(kind, nth, bytes);
+        platform::SetFileFault(kind, nth, bytes, lasting);
+        if (also != FileCall::Count_) platform::SetFileFault(also, 1, -1, true);
         int result = op();
         bool fired = platform::FileFaultsFired() > 0;
         platform::ResetFileCallCounts();
@@ -325,6 +284,8 @@ struct FaultCase {
     const char* name;
     FileCall call;
     int bytes;
+    bool lasting = false;
+    FileCall also = FileCall::Count_;  // a second kind that fails throughout
 };
 
 const FaultCase kSaveFaults[] = {
@@ -333,7 +294,20 @@ const FaultCase kSaveFaults[] = {
     {"Write", FileCall::Write, -1},       {"WriteNothing", FileCall::Write, 0},
     {"WriteOneByte", FileCall::Write, 1}, {"WriteMost", FileCall::Write, 293},
     {"Seek", FileCall::Seek, -1},         {"Sync", FileCall::Sync, -1},
-    {"Close", FileCall::Close, -1},
+    {"Close", FileCall::Close, -1},       {"Lock", FileCall::Lock, -1},
+    {"Truncate", FileCall::Truncate, -1}, {"Remove", FileCall::Remove, -1},
+    // Lasting faults: from the nth call on, every call of the kind fails (a disk that
+    // stays full, a file system gone read-only).
+    {"OpenLasting", FileCall::Open, -1, true},
+    {"ReadLasting", FileCall::Read, -1, true},
+    {"WriteLasting", FileCall::Write, -1, true},
+    {"WriteMostLasting", FileCall::Write, 293, true},
+    {"SeekLasting", FileCall::Seek, -1, true},
+    {"SyncLasting", FileCall::Sync, -1, true},
+    {"TruncateLasting", FileCall::Truncate, -1, true},
+    {"WriteMostNoTruncate", FileCall::Write, 200, false, FileCall::Truncate},
+    {"WriteMostNoSeek", FileCall::Write, 200, false, FileCall::Seek},
+    {"WriteNoRemove", FileCall::Write, -1, false, FileCall::Remove},
 };
 
 struct SaveFaultFile {
@@ -348,6 +322,7 @@ const SaveFaultFile kSaveFiles[] = {
     {"HeaderOnly", PictureFile(0), true},
     {"Ten", PictureFile(10), true},
     {"ThreeAndARest", PictureFile(3, 150), true},
+    {"HeaderAndARest", PictureFile(0, 200), true},
 };
 
 class SaveFaults : public PictureLibrary,
@@ -368,23 +343,38 @@ TEST_P(SaveFaults, EitherSavedOrAsItWas) {
         if (f.exists) Write(f.bytes);
         nPicCnt = 0;
     };
-    int runs = ForEveryFault(fault.call, fault.bytes, prepare, SavePic, [&](int result, int nth) {
+    // The complete records of the old file: no failure may lose one.
+    const size_t complete =
+        f.bytes.empty() ? 0
+                        : PICFILE_HEADER_LEN + (f.bytes.size() - PICFILE_HEADER_LEN) / PICRECORD_LEN * PICRECORD_LEN;
+    int runs = ForEveryFault(fault.call, fault.bytes, fault.lasting, fault.also, prepare, SavePic, [&](int result,
+                                                                                                        int nth) {
         if (result == PIC_SAVE_OK) {
             EXPECT_EQ(Read(), saved) << "call " << nth;
+        } else if (result == PIC_SAVE_NOT_RESTORED) {
+            // Reported as changed: it may be, but it still holds every picture it had.
+            if (f.exists) {
+                EXPECT_EQ(Read().substr(0, complete), f.bytes.substr(0, complete)) << "call " << nth;
+            }
+            EXPECT_TRUE(fault.lasting || fault.also != FileCall::Count_) << "a single failed call is undone, call " << nth;
         } else {
             EXPECT_NE(result, PIC_SAVE_FULL) << "call " << nth;
             EXPECT_EQ(Exists(), f.exists) << "call " << nth;
             if (f.exists) {
-                EXPECT_EQ(Read(), f.bytes) << "call " << nth;
+                EXPECT_EQ(Read(), f.bytes) << "reported as left as it was, call " << nth;
             }
         }
-        EXPECT_EQ(FilesInDir(), Exists() ? 1u : 0u) << "call " << nth;
+        if (result != PIC_SAVE_NOT_RESTORED) {
+            EXPECT_EQ(FilesInDir(), Exists() ? 1u : 0u) << "call " << nth;
+        }
         EXPECT_EQ(platform::OpenFileCount(), 0u) << "call " << nth;
     });
     if (fault.call == FileCall::Write || fault.call == FileCall::Open) {
         EXPECT_GE(runs, 1);
     }
     // With no fault left, the save goes through.
+    fs::remove_all(dir);  // what a save that could not be undone left
+    fs::create_directories(dir);
     prepare();
     EXPECT_EQ(SavePic(), PIC_SAVE_OK);
     EXPECT_EQ(Read(), saved);
@@ -411,10 +401,11 @@ TEST_F(PictureLibrary, EveryWriteOfASaveIsCovered) {
 TEST_F(PictureLibrary, FailedSaveWhoseUndoAlsoFailsLosesNoPicture) {
     // The disk fills part way through the record and the file cannot be cut back: the
     // rest is an incomplete record, which no load counts and the next save overwrites.
+    // The file did change, and the result says so.
     Write(PictureFile(6));
     platform::SetFileFault(FileCall::Write, 1, 200);
     platform::SetFileFault(FileCall::Truncate, 1, -1, true);
-    EXPECT_EQ(SavePic(), PIC_SAVE_WRITE_FAILED);
+    EXPECT_EQ(SavePic(), PIC_SAVE_NOT_RESTORED);
     platform::ResetFileCallCounts();
     EXPECT_EQ(Read().substr(0, PictureFile(6).size()), PictureFile(6));
     EXPECT_EQ(LoadPics(), 6);
@@ -566,7 +557,15 @@ const FaultCase kDeleteFaults[] = {
     {"Open", FileCall::Open, -1},         {"Read", FileCall::Read, -1},       {"ShortRead", FileCall::Read, 3},
     {"Seek", FileCall::Seek, -1},         {"Create", FileCall::Create, -1},   {"Write", FileCall::Write, -1},
     {"WriteNothing", FileCall::Write, 0}, {"WriteMost", FileCall::Write, 293}, {"Sync", FileCall::Sync, -1},
-    {"Close", FileCall::Close, -1},       {"Rename", FileCall::Rename, -1},
+    {"Close", FileCall::Close, -1},       {"Rename", FileCall::Rename, -1},   {"Lock", FileCall::Lock, -1},
+    {"Truncate", FileCall::Truncate, -1},
+    {"ReadLasting", FileCall::Read, -1, true},
+    {"SeekLasting", FileCall::Seek, -1, true},
+    {"WriteLasting", FileCall::Write, -1, true},
+    {"WriteMostLasting", FileCall::Write, 293, true},
+    {"SyncLasting", FileCall::Sync, -1, true},
+    {"TruncateLasting", FileCall::Truncate, -1, true},
+    {"RenameLasting", FileCall::Rename, -1, true},
 };
 
 struct DeleteFaultFile {
@@ -574,6 +573,7 @@ struct DeleteFaultFile {
     int count, trailing;
     std::vector<int> marked;
     std::string after;
+    bool hardLinked = false;  // the file has a second name, so it is rewritten in place
 };
 
 class DeleteFaults : public PictureLibrary,
@@ -583,31 +583,69 @@ TEST_P(DeleteFaults, EitherRewrittenOrAsItWas) {
     const DeleteFaultFile& f = std::get<0>(GetParam());
     const FaultCase& fault = std::get<1>(GetParam());
     const std::string before = PictureFile(f.count, f.trailing);
+    const std::string other = (dir / "other-name.qui").string();
     auto prepare = [&] {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
         Write(before);
+        if (f.hardLinked) fs::create_hard_link(file, other);
         platform::ResetFileCallCounts();
         nPicCnt = (int16_t)LoadPics();
         for (int n : f.marked) nDeleteFlag[n] = 1;
     };
-    int runs = ForEveryFault(fault.call, fault.bytes, prepare, DeletePics, [&](int result, int nth) {
-        EXPECT_EQ(Read(), result == PIC_DELETE_OK ? f.after : before) << "call " << nth;
-        EXPECT_EQ(FilesInDir(), 1u) << "no temporary file is left, call " << nth;
+    auto keptCopies = [&] {
+        std::vector<std::string> kept;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".keep") kept.push_back(e.path().string());
+        return kept;
+    };
+    const size_t names = f.hardLinked ? 2u : 1u;
+    int runs = ForEveryFault(fault.call, fault.bytes, fault.lasting, fault.also, prepare, DeletePics,
+                             [&](int result, int nth) {
+        if (result == PIC_DELETE_NOT_RESTORED) {
+            // Only a rewrite in place breaks off half way, and then its finished contents
+            // wait beside the file, and the next write finishes it.
+            EXPECT_TRUE(f.hardLinked && fault.lasting) << "call " << nth;
+            auto kept = keptCopies();
+            ASSERT_EQ(kept.size(), 1u) << "call " << nth;
+            std::ifstream in(kept[0], std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), f.after) << "call " << nth;
+            EXPECT_EQ(FilesInDir(), names + 1) << "call " << nth;
+        } else {
+            EXPECT_EQ(Read(), result == PIC_DELETE_OK ? f.after : before) << "call " << nth;
+            EXPECT_EQ(FilesInDir(), names) << "no temporary file is left, call " << nth;
+        }
+        if (f.hardLinked) {
+            EXPECT_TRUE(fs::equivalent(file, other)) << "the names stay one file, call " << nth;
+        }
         EXPECT_EQ(platform::OpenFileCount(), 0u) << "call " << nth;
         EXPECT_EQ(nPicCnt, 0);
         for (int16_t flag : nDeleteFlag) EXPECT_EQ(flag, 0);
+        if (result == PIC_DELETE_NOT_RESTORED) {
+            // The next write of the file (here a save) finishes the rewrite first.
+            platform::ResetFileCallCounts();
+            ASSERT_EQ(SavePic(), PIC_SAVE_OK) << "call " << nth;
+            EXPECT_EQ(Read(), f.after + FigureRecord()) << "call " << nth;
+            EXPECT_EQ(FilesInDir(), names) << "call " << nth;
+        }
     });
-    if (fault.call == FileCall::Rename || fault.call == FileCall::Write || fault.call == FileCall::Create) {
+    if (fault.call == FileCall::Write || fault.call == FileCall::Create ||
+        (fault.call == FileCall::Rename && !f.hardLinked)) {
         EXPECT_GE(runs, 1);
     }
     prepare();
     EXPECT_EQ(DeletePics(), PIC_DELETE_OK);
     EXPECT_EQ(Read(), f.after);
+    if (f.hardLinked) {
+        EXPECT_TRUE(fs::equivalent(file, other));
+    }
 }
 
 const DeleteFaultFile kDeleteFiles[] = {
     {"Some", 6, 0, {1, 4}, Without(6, {1, 4})},
     {"All", 2, 0, {0, 1}, Header()},
     {"Beyond50", 55, 9, {0}, Without(50, {0}, 5)},
+    {"HardLinked", 6, 40, {0, 5}, Without(6, {0, 5}), true},
 };
 
 std::string DeleteFaultName(const ::testing::TestParamInfo<std::tuple<DeleteFaultFile, FaultCase>>& info) {
