@@ -73,4 +73,14 @@ ViewRect ClientRectToView(const Placement& p, int left, int top, int right, int 
     return r;
 }
 
+ViewRect ViewRectToClient(const Placement& p, int left, int top, int right, int bottom) {
+    if (p.width <= 0 || p.height <= 0) return {};
+    ViewRect r;
+    r.left = FloorDiv((long long)(left - p.x) * p.srcWidth, p.width);
+    r.top = FloorDiv((long long)(top - p.y) * p.srcHeight, p.height);
+    r.right = -FloorDiv(-(long long)(right - p.x) * p.srcWidth, p.width);
+    r.bottom = -FloorDiv(-(long long)(bottom - p.y) * p.srcHeight, p.height);
+    return r;
+}
+
 }  // namespace platform

@@ -53,6 +53,10 @@ struct ViewRect {
 // Every view pixel whose colour depends on the drawing pixels [left, right) x [top, bottom).
 ViewRect ClientRectToView(const Placement& p, int left, int top, int right, int bottom);
 
+// Every drawing pixel whose square meets the view pixels [left, right) x [top, bottom);
+// not clipped to the drawing.
+ViewRect ViewRectToClient(const Placement& p, int left, int top, int right, int bottom);
+
 // Floor division, so that positions left of or above the drawing map to negative pixels.
 inline int FloorDiv(long long a, long long b) {
     return int(a >= 0 ? a / b : -((-a + b - 1) / b));

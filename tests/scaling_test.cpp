@@ -157,6 +157,34 @@ TEST(Mapping, ARectangleCoversEveryViewPixelItsPixelsTouch) {
     EXPECT_EQ(q.bottom, 5);
 }
 
+struct BackCase {
+    const char* name;
+    int viewW, viewH;
+    platform::ViewRect view, client;
+};
+
+class MappingBack : public ::testing::TestWithParam<BackCase> {};
+
+// What a box covered on the screen, in drawing pixels: every pixel it hid part of.
+TEST_P(MappingBack, AViewRectangleCoversEveryDrawingPixelItMeets) {
+    const BackCase& c = GetParam();
+    platform::ViewRect r = platform::ViewRectToClient(platform::FitDrawing(c.viewW, c.viewH, kW, kH), c.view.left,
+                                                      c.view.top, c.view.right, c.view.bottom);
+    EXPECT_EQ(r.left, c.client.left);
+    EXPECT_EQ(r.top, c.client.top);
+    EXPECT_EQ(r.right, c.client.right);
+    EXPECT_EQ(r.bottom, c.client.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, MappingBack,
+    ::testing::Values(BackCase{"TwoXWholePixels", 1280, 960, {20, 40, 60, 80}, {10, 20, 30, 40}},
+                      BackCase{"TwoXHalfPixels", 1280, 960, {21, 41, 59, 79}, {10, 20, 30, 40}},
+                      BackCase{"FullHdOneViewPixel", 1920, 1080, {243, 3, 244, 4}, {1, 1, 2, 2}},
+                      BackCase{"FullHdAcrossAnEdge", 1920, 1080, {242, 2, 243, 3}, {0, 0, 2, 2}},
+                      BackCase{"FullHdFromTheMargin", 1920, 1080, {0, 0, 250, 10}, {-107, 0, 5, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- The scaled copy ---------------------------------------------------------------------
 
 uint32_t Argb(uint32_t colorref) {

@@ -391,6 +391,8 @@ DialogWindow::DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int fa
     setModal(true);
     if (d) setFixedSize(d->clientWidth * factor_, d->clientHeight * factor_);
     framed_ = d && (d->style & (WS_DLGFRAME | WS_BORDER | DS_MODALFRAME)) != 0;
+    captioned_ = d && (d->style & WS_CAPTION) == WS_CAPTION;
+    if (!captioned_) setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     QFont f = font();
     if (factor_ > 1) f.setPointSizeF(f.pointSizeF() * factor_);
     setFont(f);
@@ -551,6 +553,22 @@ void QtBackend::LoseCapture() {
     }
 }
 
+void QtBackend::Uncovered(const QRect& globalFrame) {
+    if (!main_ || !main_->isVisible() || globalFrame.isEmpty()) return;
+    SurfaceView* v = main_->view();
+    qreal dpr = v->devicePixelRatioF();
+    QRect local(v->mapFromGlobal(globalFrame.topLeft()), globalFrame.size());
+    ViewRect c = ViewRectToClient(v->placement(), int(std::floor(local.left() * dpr)), int(std::floor(local.top() * dpr)),
+                                  int(std::ceil((local.right() + 1) * dpr)), int(std::ceil((local.bottom() + 1) * dpr)));
+    Surface* s = GetWindowSurface(main_->hwnd());
+    if (!s) return;
+    RECT rc{int16_t(std::clamp(c.left, 0, s->width)), int16_t(std::clamp(c.top, 0, s->height)),
+            int16_t(std::clamp(c.right, 0, s->width)), int16_t(std::clamp(c.bottom, 0, s->height))};
+    if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+    InvalidateRect(main_->hwnd(), &rc, TRUE);
+    posted_ = true;
+}
+
 void QtBackend::FirstPainted() {
     if (firstPainted_) return;
     firstPainted_ = true;
@@ -609,6 +627,7 @@ void QtBackend::DialogClosed(HWND hdlg) {
             DialogWindow* d = *it;
             dialogs_.erase(it);
             d->ended = true;
+            Uncovered(d->frameGeometry());
             d->hide();
             d->deleteLater();
             break;
@@ -679,6 +698,7 @@ int QtBackend::MessageBox(HWND, const std::string& text, const std::string& capt
         default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     int answer = box.exec();
+    Uncovered(box.frameGeometry());
     switch (answer) {
         case QMessageBox::Yes: return IDYES;
         case QMessageBox::No: return IDNO;
@@ -724,7 +744,9 @@ bool QtBackend::FileDialog(HWND, const FileDialogRequest& request, std::string* 
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        bool accepted = dialog.exec() == QDialog::Accepted;
+        Uncovered(dialog.frameGeometry());
+        if (!accepted || dialog.selectedFiles().isEmpty()) return false;
         QString path = dialog.selectedFiles().first();
         QFileInfo info(path);
         if (request.save && (request.flags & OFN_CREATEPROMPT) && !info.exists()) {
@@ -732,7 +754,9 @@ bool QtBackend::FileDialog(HWND, const FileDialogRequest& request, std::string* 
                             QStringLiteral("%1\nThis file does not exist.\nCreate the file?")
                                 .arg(QDir::toNativeSeparators(path)),
                             QMessageBox::Yes | QMessageBox::No, main_);
-            if (ask.exec() != QMessageBox::Yes) continue;  // back to the dialog, as Windows does
+            bool yes = ask.exec() == QMessageBox::Yes;
+            Uncovered(ask.frameGeometry());
+            if (!yes) continue;  // back to the dialog, as Windows does
         }
         if (!request.save && !info.isFile()) continue;
         *chosen = path.toStdString();

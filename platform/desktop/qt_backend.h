@@ -120,6 +120,9 @@ public:
     // A dialog with a frame style (dialog frame, modal frame or border) is outlined in
     // black, so that it stands out from the board even where no window manager frames it.
     bool framed() const { return framed_; }
+    // A template without a caption (WS_CAPTION) gets no title bar: the window manager is
+    // asked for no frame.
+    bool captioned() const { return captioned_; }
 
 protected:
     void keyPressEvent(QKeyEvent*) override;
@@ -129,6 +132,7 @@ protected:
 private:
     void Command(int id);
     bool framed_ = false;
+    bool captioned_ = false;
 
     QtBackend* backend_;
     HWND hdlg_;
@@ -161,6 +165,10 @@ public:
     void Posted(bool posted);
     // Ends a drag whose release will never come (the window lost the mouse).
     void LoseCapture();
+    // A box or dialog with this frame (global coordinates) closed: the part of the game's
+    // drawing it covered is invalidated, so the game gets its WM_PAINT as from the
+    // window system.
+    void Uncovered(const QRect& globalFrame);
 
     // For tests and the program: what is shown.
     GameWindow* mainWindow() const { return main_; }
