@@ -141,5 +141,7 @@ bool UsingFreeTypeFont();
 // Chooses the font afresh on the next use ($QUILTORA_FONT names a font file to use
 // instead of the system's; one that cannot be read gives the built-in font).
 void ReloadDefaultFont();
+// The default font's glyphs as C++ source that a build without FreeType compiles in.
+std::string DefaultFontTableSource();
 
 }  // namespace render

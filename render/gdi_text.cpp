@@ -1,8 +1,12 @@
 // TextOut in the one default font: a bold sans TrueType font rendered by FreeType without
 // anti-aliasing, black on an opaque box of the background colour. Without the font file
-// a small built-in bitmap font of our own takes its place.
+// a small built-in bitmap font of our own takes its place. A build without FreeType (the
+// browser's) takes the glyphs from a table that FreeType rendered beforehand on the build
+// machine (tools/make_font_table), so its text has the very same pixels.
+#ifndef QUILTORA_NO_FREETYPE
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +19,7 @@
 namespace render {
 namespace {
 
+#ifndef QUILTORA_NO_FREETYPE
 // About the size of the old 8 x 16 system font, small enough that "OFF " (27 pixels) fits
 // the Save Mode value box, "BEGINNER" the skill one, and the text line their 14 rows.
 constexpr int kPixelSize = 12;
@@ -25,6 +30,7 @@ const char* const kFontFiles[] = {
     "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
     "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf",
 };
+#endif
 
 struct Glyph {
     int advance = 0;
@@ -87,6 +93,13 @@ void BuildFallback(Font& f) {
     }
 }
 
+#ifdef QUILTORA_NO_FREETYPE
+#ifdef QUILTORA_FONT_TABLE
+#include QUILTORA_FONT_TABLE  // defines BuildFreeType from the rendered glyphs
+#else
+bool BuildFreeType(Font&) { return false; }
+#endif
+#else
 bool BuildFreeType(Font& f) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) return false;
@@ -137,6 +150,7 @@ bool BuildFreeType(Font& f) {
         if (f.glyphs[c].advance == 0) f.glyphs[c].advance = f.glyphs[0x20].advance;
     return true;
 }
+#endif
 
 Font* gFont = nullptr;
 
@@ -169,6 +183,39 @@ int TextWidth(LPCSTR text, int count) {
 }
 
 bool UsingFreeTypeFont() { return DefaultFont().freetype; }
+
+std::string DefaultFontTableSource() {
+    const Font& f = DefaultFont();
+    std::string out =
+        "// Made by make_font_table: the default font's glyphs as FreeType rendered them.\n"
+        "bool BuildFreeType(Font& f) {\n"
+        "    struct Row { int c, advance, left, top, width, rows; const char* bits; };\n"
+        "    static const Row kGlyphs[] = {\n";
+    for (int c = 0; c < 256; ++c) {
+        const Glyph& g = f.glyphs[c];
+        std::string bits;
+        for (uint8_t b : g.bits) bits += b ? '#' : '.';
+        out += "        {" + std::to_string(c) + ", " + std::to_string(g.advance) + ", " + std::to_string(g.left) +
+               ", " + std::to_string(g.top) + ", " + std::to_string(g.width) + ", " + std::to_string(g.rows) +
+               ", \"" + bits + "\"},\n";
+    }
+    out += "    };\n"
+           "    for (const Row& r : kGlyphs) {\n"
+           "        Glyph& g = f.glyphs[r.c];\n"
+           "        g.advance = r.advance;\n"
+           "        g.left = r.left;\n"
+           "        g.top = r.top;\n"
+           "        g.width = r.width;\n"
+           "        g.rows = r.rows;\n"
+           "        g.bits.clear();\n"
+           "        for (const char* p = r.bits; *p; ++p) g.bits.push_back(*p == '#' ? 1 : 0);\n"
+           "    }\n";
+    out += "    f.freetype = " + std::string(f.freetype ? "true" : "false") + ";\n";
+    out += "    f.ascent = " + std::to_string(f.ascent) + ";\n";
+    out += "    f.height = " + std::to_string(f.height) + ";\n";
+    out += "    return f.freetype;\n}\n";
+    return out;
+}
 
 void ReloadDefaultFont() {
     delete gFont;

@@ -9,9 +9,14 @@ packages=(
   qt6-base-dev qt6-wayland libsdl2-dev libfreetype-dev libpng-dev fonts-dejavu-core
   dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils
 )
-if [ "${1:-}" = "--with-x" ]; then
-  packages+=(xvfb xdotool x11-apps imagemagick)
-fi
+for option in "$@"; do
+  case "$option" in
+    --with-x) packages+=(xvfb xdotool x11-apps imagemagick) ;;
+    # The browser build and its test: Emscripten and Node from Debian, headless Chromium.
+    --with-web) packages+=(emscripten nodejs chromium python3) ;;
+    *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

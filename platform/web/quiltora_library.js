@@ -1,0 +1,565 @@
+// The browser side of the web back end: the canvas, the HTML menu bar, dialogs, message
+// boxes, file dialogs, Web Audio, the help page and the browser's storage. The C++ side
+// (web_backend.cpp) calls these; input goes back through the qw_* functions it exports.
+//
+// The game's loops block (GetMessage, DialogBox, MessageBox): qw_wait suspends the wasm
+// stack with Asyncify until an input event wakes it, so the browser keeps running.
+
+mergeInto(LibraryManager.library, {
+  $QW__deps: ['$FS', '$IDBFS'],
+  $QW: {
+    wake: null,      // Asyncify's wake-up of a qw_wait in progress
+    pending: false,  // an event arrived while the game was not waiting
+    answer: 0,       // the answer of the modal service open (0: none yet)
+    answerText: '',
+    dialogs: {},     // hdlg -> dialog element
+    factor: 1,
+    firstPaint: 0,
+    audio: null,
+    soundDone: true,
+    help: null,
+    menuOpen: null,
+
+    el: function(tag, cls, text) {
+      var e = document.createElement(tag);
+      if (cls) e.className = cls;
+      if (text !== undefined) e.textContent = text;
+      return e;
+    },
+    // "&File" shows as "File" with the F underlined; "\t" parts go to the right.
+    label: function(text) {
+      var span = QW.el('span', 'label');
+      for (var i = 0; i < text.length; ++i) {
+        var c = text[i];
+        if (c === '&' && i + 1 < text.length) {
+          if (text[i + 1] === '&') { span.appendChild(document.createTextNode('&')); ++i; continue; }
+          var u = QW.el('u', '', text[i + 1]);
+          span.appendChild(u);
+          ++i;
+        } else {
+          span.appendChild(document.createTextNode(c));
+        }
+      }
+      return span;
+    },
+    plain: function(text) { return text.replace(/&(&?)/g, '$1'); },
+    // Input reached the game's queue: resume its loop once this event handler is done.
+    notify: function() {
+      if (QW.wake) {
+        var w = QW.wake;
+        QW.wake = null;
+        Promise.resolve().then(function() { w(); });
+      } else {
+        QW.pending = true;
+      }
+    },
+    keys: function(e) {
+      var k = 0;
+      if (e.buttons & 1) k |= 1;   // MK_LBUTTON
+      if (e.buttons & 2) k |= 2;   // MK_RBUTTON
+      if (e.buttons & 4) k |= 16;  // MK_MBUTTON
+      if (e.shiftKey) k |= 4;      // MK_SHIFT
+      if (e.ctrlKey) k |= 8;       // MK_CONTROL
+      return k;
+    },
+    canvasPoint: function(e) {
+      var r = Module.canvas.getBoundingClientRect();
+      return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
+    },
+    moveStart: 0,    // when the last drag step reached the game (for the measurements)
+    mouse: function(e, msg) {
+      var p = QW.canvasPoint(e);
+      if (Module._qw_mouse(msg, QW.keys(e), p[0], p[1])) {
+        if (msg === 0x200 && (e.buttons & 1)) QW.moveStart = performance.now();
+        QW.notify();
+      }
+    },
+    closeMenus: function() {
+      if (QW.menuOpen) QW.menuOpen.classList.remove('open');
+      QW.menuOpen = null;
+    },
+    layout: function() {
+      var area = document.getElementById('area');
+      Module._qw_view_size(area.clientWidth, area.clientHeight);
+    },
+    status: function(text) {
+      var s = document.getElementById('status');
+      if (s) s.textContent = text;
+    },
+    modal: function(cls, title) {
+      var d = QW.el('dialog', cls);
+      var bar = QW.el('div', 'title', title);
+      d.appendChild(bar);
+      var body = QW.el('div', 'body');
+      d.appendChild(body);
+      document.body.appendChild(d);
+      return [d, body];
+    },
+    finish: function(d, answer, text) {
+      if (d.open) d.close();
+      d.remove();
+      QW.answer = answer;
+      QW.answerText = text || '';
+      QW.notify();
+    },
+    dialogPlace: function(d, x, y) {
+      var r = Module.canvas.getBoundingClientRect();
+      d.style.left = Math.round(r.left + x * QW.factor) + 'px';
+      d.style.top = Math.round(r.top + y * QW.factor) + 'px';
+    }
+  },
+
+  qw_init__deps: ['$QW'],
+  qw_init: function() {
+    var canvas = Module.canvas = document.getElementById('screen');
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    canvas.addEventListener('mousedown', function(e) {
+      QW.closeMenus();
+      e.preventDefault();
+      var msg = e.button === 0 ? 0x201 : e.button === 2 ? 0x204 : e.button === 1 ? 0x207 : 0;
+      if (msg) QW.mouse(e, msg);
+    });
+    // Moves and releases are followed over the whole page, so that a window holding the
+    // capture hears of them outside the drawing too.
+    // Elsewhere on the page (a menu, a dialog) they are the page's own.
+    function forGame(e) { return e.target === canvas || Module._qw_captured(); }
+    window.addEventListener('mousemove', function(e) { if (forGame(e)) QW.mouse(e, 0x200); });
+    window.addEventListener('mouseup', function(e) {
+      var msg = e.button === 0 ? 0x202 : e.button === 2 ? 0x205 : e.button === 1 ? 0x208 : 0;
+      if (msg && forGame(e)) QW.mouse(e, msg);
+    });
+    // For the browser test: whether the game waits for input with nothing left to do, and
+    // how long each drag step took from the event to the drawing on the canvas.
+    window.quiltoraIdle = function() { return !!QW.wake && !QW.pending; };
+    window.quiltoraDragSteps = [];
+    window.addEventListener('blur', function() { if (Module._qw_lose_capture()) QW.notify(); });
+    window.addEventListener('keydown', function(e) {
+      var vk = e.key === 'F1' ? 0x70 : e.key === 'Escape' ? 0x1B : e.key === 'Enter' ? 0x0D : 0;
+      if (e.key === 'Escape') QW.closeMenus();
+      if (!vk) return;
+      if (vk === 0x70) e.preventDefault();
+      if (vk !== 0x70 && !Module._qw_dialog_open()) return;
+      e.preventDefault();
+      var mods = (e.shiftKey ? 4 : 0) | (e.ctrlKey ? 8 : 0);
+      if (Module._qw_key(vk, mods)) QW.notify();
+    });
+    document.addEventListener('mousedown', function(e) {
+      if (!e.target.closest || !e.target.closest('#menubar')) QW.closeMenus();
+    });
+    window.addEventListener('resize', QW.layout);
+    QW.layout();
+  },
+
+  qw_place_canvas__deps: ['$QW'],
+  qw_place_canvas: function(x, y, factor) {
+    var c = Module.canvas;
+    QW.factor = factor;
+    c.style.left = x + 'px';
+    c.style.top = y + 'px';
+    c.style.width = (c.width * factor) + 'px';
+    c.style.height = (c.height * factor) + 'px';
+  },
+
+  qw_wait__deps: ['$QW'],
+  qw_wait: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (QW.moveStart) {
+        window.quiltoraDragSteps.push(performance.now() - QW.moveStart);
+        QW.moveStart = 0;
+      }
+      if (QW.pending) {
+        QW.pending = false;
+        setTimeout(wakeUp, 0);
+        return;
+      }
+      QW.wake = wakeUp;
+    });
+  },
+
+  qw_mount_storage__deps: ['$QW'],
+  qw_mount_storage: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      FS.mkdir('/home/player');
+      FS.mount(IDBFS, {}, '/home/player');
+      FS.syncfs(true, function(err) {
+        if (err) QW.status('The browser storage could not be read: files live only until the page is left.');
+        wakeUp();
+      });
+    });
+  },
+
+  qw_present__deps: ['$QW'],
+  qw_present: function(target, ptr, stride, x, y, w, h) {
+    var canvas = target ? document.getElementById('frame-' + target) : Module.canvas;
+    if (!canvas || w <= 0 || h <= 0) return;
+    var ctx = canvas.getContext('2d');
+    var img = ctx.createImageData(w, h);
+    var out = new Uint32Array(img.data.buffer);
+    // Surface pixels are 0x00bbggrr: in memory r, g, b, 0; the canvas wants alpha 255.
+    var base = (ptr >> 2) + y * stride + x;
+    for (var row = 0; row < h; ++row) {
+      var src = base + row * stride, dst = row * w;
+      for (var col = 0; col < w; ++col) out[dst + col] = HEAPU32[src + col] | 0xFF000000;
+    }
+    ctx.putImageData(img, x, y);
+    if (!target && !QW.firstPaint) {
+      QW.firstPaint = performance.now();
+      window.quiltoraFirstPaint = QW.firstPaint;
+    }
+  },
+
+  qw_set_caption: function(text) { document.title = UTF8ToString(text); },
+
+  qw_set_cursor: function(wait) { document.body.classList.toggle('waiting', !!wait); },
+
+  // The menu bar from the model: [{text, id, checked, grayed, separator, popup, right, items}].
+  qw_set_menu__deps: ['$QW'],
+  qw_set_menu: function(json) {
+    var items = JSON.parse(UTF8ToString(json));
+    var bar = document.getElementById('menubar');
+    bar.textContent = '';
+    QW.menuOpen = null;
+    function command(item, li) {
+      li.addEventListener('click', function(e) {
+        e.stopPropagation();
+        if (item.grayed) return;
+        QW.closeMenus();
+        if (Module._qw_menu(item.id)) QW.notify();
+      });
+    }
+    function list(items) {
+      var ul = QW.el('ul', 'menu');
+      items.forEach(function(item) {
+        var li = QW.el('li');
+        if (item.separator) { li.className = 'separator'; ul.appendChild(li); return; }
+        var parts = item.text.split('\t');
+        li.appendChild(QW.el('span', 'check', item.checked ? '\u2713' : ''));
+        li.appendChild(QW.label(parts[0]));
+        li.appendChild(QW.el('span', 'right', parts.slice(1).join(' ')));
+        if (item.grayed) li.classList.add('grayed');
+        if (item.popup) {
+          li.classList.add('submenu');
+          li.appendChild(list(item.items));
+        } else {
+          li.dataset.id = item.id;
+          command(item, li);
+        }
+        ul.appendChild(li);
+      });
+      return ul;
+    }
+    items.forEach(function(item) {
+      var top = QW.el('div', 'top');
+      top.appendChild(QW.label(item.text));
+      if (item.right) top.classList.add('right-end');
+      if (item.grayed) top.classList.add('grayed');
+      if (item.popup) {
+        top.dataset.menu = QW.plain(item.text);
+        top.appendChild(list(item.items));
+        top.addEventListener('mousedown', function(e) {
+          if (e.target !== top && e.target.parentNode !== top && e.target.parentNode.parentNode !== top) return;
+          var open = QW.menuOpen === top;
+          QW.closeMenus();
+          if (!open) { top.classList.add('open'); QW.menuOpen = top; }
+          e.preventDefault();
+        });
+        top.addEventListener('mouseenter', function() {
+          if (QW.menuOpen && QW.menuOpen !== top) {
+            QW.closeMenus();
+            top.classList.add('open');
+            QW.menuOpen = top;
+          }
+        });
+      } else {
+        top.dataset.id = item.id;
+        top.classList.add('command');
+        command(item, top);
+      }
+      bar.appendChild(top);
+    });
+  },
+
+  // A dialog of the layer: {hdlg, caption, x, y, w, h, framed, controls: [{hctl, kind,
+  // text, id, x, y, w, h, enabled, align, tabstop}]} in client pixels.
+  qw_open_dialog__deps: ['$QW'],
+  qw_open_dialog: function(json) {
+    var t = JSON.parse(UTF8ToString(json)), f = QW.factor;
+    var m = QW.modal('layer', t.caption), d = m[0], body = m[1];
+    d.dataset.hdlg = t.hdlg;
+    if (t.name) d.dataset.template = t.name;
+    body.style.width = (t.w * f) + 'px';
+    body.style.height = (t.h * f) + 'px';
+    body.style.fontSize = (8 * f) + 'pt';
+    t.controls.forEach(function(c) {
+      var e;
+      if (c.kind === 'button') {
+        e = QW.el('button', '', QW.plain(c.text));
+        e.disabled = !c.enabled;
+        e.tabIndex = c.tabstop ? 0 : -1;
+        e.addEventListener('click', function() {
+          if (Module._qw_dialog_button(t.hdlg, c.id)) QW.notify();
+        });
+      } else if (c.kind === 'edit') {
+        e = QW.el('input');
+        e.readOnly = true;
+        e.value = c.text;
+        if (c.center) e.style.textAlign = 'center';
+      } else if (c.kind === 'text') {
+        e = QW.el('div', 'static', QW.plain(c.text));
+        e.style.textAlign = c.align;
+      } else if (c.kind === 'icon') {
+        e = QW.el('img', 'icon');
+        e.src = 'quiltoras.png';
+        c.w = 32; c.h = 32;
+      } else if (c.kind === 'frame') {
+        e = QW.el('canvas', 'frame');
+        e.id = 'frame-' + c.hctl;
+        e.width = c.w;
+        e.height = c.h;
+      } else {
+        return;
+      }
+      e.dataset.hctl = c.hctl;
+      if (c.id >= 0) e.dataset.id = c.id;
+      e.style.left = (c.x * f) + 'px';
+      e.style.top = (c.y * f) + 'px';
+      e.style.width = (c.w * f) + 'px';
+      e.style.height = (c.h * f) + 'px';
+      body.appendChild(e);
+    });
+    if (t.framed) d.classList.add('framed');
+    // Esc goes to the dialog manager as a key (Cancel), never straight to the browser.
+    d.addEventListener('cancel', function(e) { e.preventDefault(); });
+    QW.dialogs[t.hdlg] = d;
+    d.showModal();
+    QW.dialogPlace(d, t.x, t.y);
+  },
+
+  qw_close_dialog__deps: ['$QW'],
+  qw_close_dialog: function(hdlg) {
+    var d = QW.dialogs[hdlg];
+    if (!d) return;
+    delete QW.dialogs[hdlg];
+    if (d.open) d.close();
+    d.remove();
+  },
+
+  qw_update_control__deps: ['$QW'],
+  qw_update_control: function(hdlg, hctl, text, enabled) {
+    var d = QW.dialogs[hdlg];
+    if (!d) return;
+    var e = d.querySelector('[data-hctl="' + hctl + '"]');
+    if (!e) return;
+    var s = UTF8ToString(text);
+    if (e.tagName === 'BUTTON') { e.textContent = QW.plain(s); e.disabled = !enabled; }
+    else if (e.tagName === 'INPUT') { e.value = s; e.disabled = !enabled; }
+    else if (e.classList.contains('static')) e.textContent = QW.plain(s);
+  },
+
+  qw_answer: function() { return QW.answer; },
+  qw_answer_text: function(buf, size) { stringToUTF8(QW.answerText, buf, size); },
+
+  // A message box: style's low four bits the buttons, the next four the icon. The answer
+  // (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7) arrives through qw_answer.
+  qw_message_box__deps: ['$QW'],
+  qw_message_box: function(text, caption, style) {
+    QW.answer = 0;
+    var m = QW.modal('message', UTF8ToString(caption)), d = m[0], body = m[1];
+    var icons = {0x10: ['stop', '\u26D4'], 0x20: ['question', '?'], 0x30: ['exclamation', '!'], 0x40: ['asterisk', 'i']};
+    var icon = icons[style & 0xF0];
+    var row = QW.el('div', 'row');
+    if (icon) row.appendChild(QW.el('span', 'mbicon ' + icon[0], icon[1]));
+    row.appendChild(QW.el('div', 'text', UTF8ToString(text)));
+    body.appendChild(row);
+    var buttons = QW.el('div', 'buttons');
+    var kinds = (style & 0x0F) === 4 ? [['Yes', 6], ['No', 7]]
+              : (style & 0x0F) === 1 ? [['OK', 1], ['Cancel', 2]] : [['OK', 1]];
+    kinds.forEach(function(k) {
+      var b = QW.el('button', '', k[0]);
+      b.dataset.answer = k[1];
+      b.addEventListener('click', function() { QW.finish(d, k[1]); });
+      buttons.appendChild(b);
+    });
+    body.appendChild(buttons);
+    var escape = kinds.length === 1 ? 1 : kinds[1][1];
+    d.addEventListener('cancel', function(e) { e.preventDefault(); QW.finish(d, escape); });
+    d.showModal();
+    buttons.firstChild.focus();
+  },
+
+  // Open and Save As over the player's folder in the browser's storage. Open also takes a
+  // file from the computer, copied into that folder; the answer is the chosen path.
+  qw_file_dialog__deps: ['$QW'],
+  qw_file_dialog: function(json) {
+    var req = JSON.parse(UTF8ToString(json));
+    QW.answer = 0;
+    var m = QW.modal('files', req.save ? 'Save As' : 'Open'), d = m[0], body = m[1];
+    var dir = req.dir;
+    var patterns = req.filters.map(function(f) { return f[1]; });
+    var filter = Math.max(0, Math.min(patterns.length - 1, req.filterIndex - 1));
+    var nameBox = QW.el('input', 'name');
+    nameBox.type = 'text';
+    nameBox.spellcheck = false;
+    var listBox = QW.el('select', 'list');
+    listBox.size = 10;
+    function matches(name) {
+      var p = patterns[filter] || '*.*';
+      return p.split(';').some(function(one) {
+        if (one === '*.*' || one === '*') return true;
+        var ext = one.replace(/^\*/, '').toLowerCase();
+        return name.toLowerCase().endsWith(ext);
+      });
+    }
+    function fill() {
+      listBox.textContent = '';
+      var names = [];
+      try {
+        names = FS.readdir(dir).filter(function(n) {
+          if (n === '.' || n === '..') return false;
+          try { return FS.isFile(FS.stat(dir + '/' + n).mode) && matches(n); } catch (e) { return false; }
+        }).sort();
+      } catch (e) {}
+      names.forEach(function(n) { listBox.appendChild(QW.el('option', '', n)); });
+    }
+    listBox.addEventListener('change', function() { nameBox.value = listBox.value; });
+    listBox.addEventListener('dblclick', function() { if (listBox.value) { nameBox.value = listBox.value; accept(); } });
+    body.appendChild(QW.el('label', '', 'File name:'));
+    body.appendChild(nameBox);
+    body.appendChild(listBox);
+    var types = QW.el('select', 'types');
+    req.filters.forEach(function(f, i) {
+      var o = QW.el('option', '', f[0]);
+      o.value = i;
+      types.appendChild(o);
+    });
+    types.value = filter;
+    types.addEventListener('change', function() { filter = +types.value; fill(); });
+    body.appendChild(types);
+    var note = QW.el('div', 'note', req.save
+        ? 'Files are kept in this browser; a saved picture file is also offered as a download.'
+        : 'Files kept in this browser. Add one from your computer:');
+    body.appendChild(note);
+    if (!req.save) {
+      var upload = QW.el('input', 'upload');
+      upload.type = 'file';
+      upload.accept = '.qui,.QUI';
+      upload.addEventListener('change', function() {
+        var file = upload.files && upload.files[0];
+        if (!file) return;
+        file.arrayBuffer().then(function(buf) {
+          var name = file.name.replace(/[\/\\]/g, '_');
+          try {
+            FS.writeFile(dir + '/' + name, new Uint8Array(buf));
+          } catch (e) {
+            QW.status('Could not keep ' + name + ' in the browser storage.');
+            return;
+          }
+          QW.finish(d, 1, dir + '/' + name);
+        });
+      });
+      body.appendChild(upload);
+    }
+    var buttons = QW.el('div', 'buttons');
+    var ok = QW.el('button', '', 'OK'), cancel = QW.el('button', '', 'Cancel');
+    ok.dataset.answer = 1;
+    cancel.dataset.answer = 2;
+    buttons.appendChild(ok);
+    buttons.appendChild(cancel);
+    body.appendChild(buttons);
+    function exists(path) { try { return FS.isFile(FS.stat(path).mode); } catch (e) { return false; } }
+    function accept() {
+      var name = nameBox.value.trim().replace(/[\/\\]/g, '_');
+      if (!name) return;
+      var path = dir + '/' + name;
+      if (!req.save && !exists(path)) {
+        note.textContent = name + '\nFile not found.';
+        return;
+      }
+      if (req.save && req.createPrompt && !exists(path) &&
+          !window.confirm(path + '\nThis file does not exist.\nCreate the file?')) return;
+      QW.finish(d, 1, path);
+    }
+    ok.addEventListener('click', accept);
+    nameBox.addEventListener('keydown', function(e) { if (e.key === 'Enter') { e.preventDefault(); accept(); } });
+    cancel.addEventListener('click', function() { QW.finish(d, 2); });
+    d.addEventListener('cancel', function(e) { e.preventDefault(); QW.finish(d, 2); });
+    fill();
+    d.showModal();
+    nameBox.focus();
+  },
+
+  // Plays wave data through Web Audio; qw_sound_done turns true at its end, or at once
+  // when the browser has no audio or cannot decode it.
+  qw_play_sound__deps: ['$QW'],
+  qw_play_sound: function(ptr, len) {
+    QW.soundDone = false;
+    function done() { QW.soundDone = true; QW.notify(); }
+    try {
+      if (!QW.audio) {
+        var Ctx = window.AudioContext || window.webkitAudioContext;
+        if (!Ctx) { done(); return; }
+        QW.audio = new Ctx();
+      }
+      var ctx = QW.audio;
+      if (ctx.state === 'suspended') ctx.resume();
+      var bytes = HEAPU8.slice(ptr, ptr + len).buffer;
+      ctx.decodeAudioData(bytes, function(buffer) {
+        if (ctx.state !== 'running') { done(); return; }
+        var src = ctx.createBufferSource();
+        src.buffer = buffer;
+        src.connect(ctx.destination);
+        var guard = setTimeout(done, buffer.duration * 1000 + 500);
+        src.onended = function() { clearTimeout(guard); done(); };
+        src.start();
+      }, done);
+    } catch (e) {
+      done();
+    }
+  },
+  qw_sound_done: function() { return QW.soundDone ? 1 : 0; },
+
+  // Help: the help file as a page of its own, at the topic asked for.
+  qw_help__deps: ['$QW'],
+  qw_help: function(quit, key) {
+    if (quit) {
+      if (QW.help && !QW.help.closed) QW.help.close();
+      QW.help = null;
+      return;
+    }
+    var topic = UTF8ToString(key);
+    var url = 'help.html#' + encodeURIComponent(topic);
+    var w = window.open(url, 'quiltoras-help');
+    if (w) { QW.help = w; try { w.location.hash = topic; } catch (e) {} }
+    else QW.status('The help page was blocked: open help.html#' + topic);
+  },
+
+  // Writes the player's folder out to IndexedDB.
+  qw_sync_storage__deps: ['$QW'],
+  qw_sync_storage: function() {
+    FS.syncfs(false, function(err) { if (err) QW.status('Could not write to the browser storage.'); });
+  },
+
+  // A picture file the game wrote goes back to the player as a download.
+  qw_offer_download__deps: ['$QW'],
+  qw_offer_download: function(pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    try {
+      var data = FS.readFile(path);
+      var a = QW.el('a');
+      a.href = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
+      a.download = path.split('/').pop();
+      document.body.appendChild(a);
+      a.click();
+      setTimeout(function() { URL.revokeObjectURL(a.href); a.remove(); }, 10000);
+      QW.status('Saved ' + a.download + ': kept in this browser and offered as a download.');
+    } catch (err) {
+      QW.status('Could not offer ' + path + ' as a download.');
+    }
+  },
+
+  qw_game_ended__deps: ['$QW'],
+  qw_game_ended: function() {
+    document.body.classList.add('ended');
+    QW.status('The game has ended. Reload the page to play again.');
+  }
+});

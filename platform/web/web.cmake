@@ -1,0 +1,58 @@
+# The browser build (emcmake cmake -S . -B build-web): the same game and platform layer,
+# compiled to WebAssembly with the web back end in place of the desktop one. Nothing is
+# fetched: no Emscripten ports; text comes from a glyph table that FreeType rendered on
+# the build machine (QUILTORA_FONT_TABLE, made by the native make_font_table tool).
+set(QUILTORA_FONT_TABLE "" CACHE FILEPATH "Glyph table made by make_font_table (empty: the built-in font)")
+
+file(GLOB QUILTORA_WEB_CORE_SOURCES CONFIGURE_DEPENDS
+  pieces/*.cpp pictures/*.cpp game/*.cpp render/*.cpp shell/*.cpp platform/*.cpp platform/gdi/*.cpp)
+# PNG output belongs to the tools, which the browser build does not make.
+list(FILTER QUILTORA_WEB_CORE_SOURCES EXCLUDE REGEX "/png_writer\\.cpp$")
+add_library(quiltora_web_core STATIC ${QUILTORA_WEB_CORE_SOURCES})
+target_include_directories(quiltora_web_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(quiltora_web_core PUBLIC QUILTORA_NO_FREETYPE=1)
+if(QUILTORA_FONT_TABLE)
+  target_compile_definitions(quiltora_web_core PRIVATE QUILTORA_FONT_TABLE="${QUILTORA_FONT_TABLE}")
+  set_property(SOURCE ${QUILTORA_WEB_CORE_SOURCES} APPEND PROPERTY OBJECT_DEPENDS ${QUILTORA_FONT_TABLE})
+endif()
+
+file(GLOB QUILTORA_WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
+set(web_dir ${CMAKE_SOURCE_DIR}/platform/web)
+add_executable(quiltoras app/web_main.cpp ${QUILTORA_WEB_SOURCES})
+set_target_properties(quiltoras PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+target_link_libraries(quiltoras PRIVATE quiltora_web_core)
+
+# What the page preloads: the data the game reads, without the figure sources and sheets.
+set(web_preload "")
+foreach(dir bitmaps sounds help)
+  list(APPEND web_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/${dir}@/data/${dir}")
+endforeach()
+file(GLOB web_pictures ${CMAKE_SOURCE_DIR}/data/pictures/*.QUI)
+foreach(pic ${web_pictures})
+  get_filename_component(name ${pic} NAME)
+  list(APPEND web_preload "SHELL:--preload-file ${pic}@/data/pictures/${name}")
+endforeach()
+
+target_link_options(quiltoras PRIVATE
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['qw_wait','qw_mount_storage']"
+  -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
+  # A resource name below 0x10000 is a resource number, as on Windows; wasm's static data
+  # would start at 1 KiB, so it starts at 64 KiB and every name is a real pointer.
+  -sGLOBAL_BASE=65536
+  -sENVIRONMENT=web
+  # Debian's emcc hands htmlmin its options wrongly; the page is small anyway.
+  -sMINIFY_HTML=0
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','FS']"
+  -lidbfs.js
+  "SHELL:--js-library ${web_dir}/quiltora_library.js"
+  "SHELL:--shell-file ${web_dir}/shell.html"
+  ${web_preload})
+set_property(TARGET quiltoras APPEND PROPERTY LINK_DEPENDS
+  ${web_dir}/quiltora_library.js ${web_dir}/shell.html)
+
+# The help as a page of its own, and the icon the dialogs show.
+add_custom_command(TARGET quiltoras POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/help/quiltora.hlp ${CMAKE_BINARY_DIR}/help.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/quiltoras.png ${CMAKE_BINARY_DIR}/quiltoras.png)

@@ -1,0 +1,339 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten/emscripten.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/data_path.h"
+#include "platform/dialogs.h"
+#include "platform/input.h"
+#include "platform/menu.h"
+#include "platform/web/json_text.h"
+#include "platform/window_table.h"
+
+// The page's side, in quiltora_library.js.
+extern "C" {
+void qw_init();
+void qw_place_canvas(int x, int y, int factor);
+void qw_wait();
+void qw_present(int target, const uint32_t* pixels, int stride, int x, int y, int w, int h);
+void qw_set_caption(const char* text);
+void qw_set_cursor(int wait);
+void qw_set_menu(const char* json);
+void qw_open_dialog(const char* json);
+void qw_close_dialog(int hdlg);
+void qw_update_control(int hdlg, int hctl, const char* text, int enabled);
+int qw_answer();
+void qw_answer_text(char* buf, int size);
+void qw_message_box(const char* text, const char* caption, int style);
+void qw_file_dialog(const char* json);
+void qw_play_sound(const uint8_t* data, int size);
+int qw_sound_done();
+void qw_help(int quit, const char* topic);
+void qw_sync_storage();
+void qw_offer_download(const char* path);
+}
+
+namespace platform::web {
+namespace {
+
+WebBackend* g_backend = nullptr;
+
+std::string MenuJson(const std::vector<MenuItem>& items) {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MenuItem& m = items[i];
+        if (i) out += ",";
+        out += "{\"id\":" + std::to_string(m.id) + ",\"text\":" + JsonString(m.text) +
+               ",\"checked\":" + JsonBool(m.checked) + ",\"grayed\":" + JsonBool(m.grayed) +
+               ",\"separator\":" + JsonBool(m.separator) + ",\"popup\":" + JsonBool(m.popup) +
+               ",\"right\":" + JsonBool(m.helpRight) + ",\"items\":" + MenuJson(m.children) + "}";
+    }
+    return out + "]";
+}
+
+const char* ControlKindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::PushButton: return "button";
+        case ControlKind::Edit: return "edit";
+        case ControlKind::Text: return "text";
+        case ControlKind::Icon: return "icon";
+        case ControlKind::Frame: return "frame";
+        case ControlKind::None: break;
+    }
+    return "none";
+}
+
+const char* TextAlign(DWORD style) {
+    switch (style & 0x3) {
+        case SS_CENTER: return "center";
+        case SS_RIGHT: return "right";
+        default: return "left";
+    }
+}
+
+std::string DialogJson(const Window& d) {
+    bool framed = (d.style & (WS_DLGFRAME | WS_BORDER | DS_MODALFRAME)) != 0;
+    std::string out = "{\"hdlg\":" + std::to_string(d.hwnd) + ",\"name\":" + JsonString(d.templateName) +
+                      ",\"caption\":" + JsonString(d.text.empty() ? "QUILTORAs" : d.text) +
+                      ",\"x\":" + std::to_string(d.rect.left) + ",\"y\":" + std::to_string(d.rect.top) +
+                      ",\"w\":" + std::to_string(d.clientWidth) + ",\"h\":" + std::to_string(d.clientHeight) +
+                      ",\"framed\":" + JsonBool(framed) + ",\"controls\":[";
+    bool first = true;
+    for (HWND hctl : ChildWindows(d.hwnd)) {
+        const Window* c = FindWindowRecord(hctl);
+        if (!c || c->control == ControlKind::None) continue;
+        if (!first) out += ",";
+        first = false;
+        out += "{\"hctl\":" + std::to_string(hctl) + ",\"kind\":\"" + ControlKindName(c->control) +
+               "\",\"text\":" + JsonString(c->text) + ",\"id\":" + std::to_string(c->id) +
+               ",\"x\":" + std::to_string(c->rect.left) + ",\"y\":" + std::to_string(c->rect.top) +
+               ",\"w\":" + std::to_string(c->rect.right - c->rect.left) +
+               ",\"h\":" + std::to_string(c->rect.bottom - c->rect.top) +
+               ",\"enabled\":" + JsonBool(IsWindowEnabled(hctl)) + ",\"align\":\"" + TextAlign(c->style) +
+               "\",\"center\":" + JsonBool((c->style & ES_CENTER) != 0) +
+               ",\"tabstop\":" + JsonBool((c->style & WS_TABSTOP) != 0) + "}";
+    }
+    return out + "]}";
+}
+
+std::string FileDialogJson(const FileDialogRequest& request) {
+    std::string dir = request.initialDir;
+    if (dir.empty()) {
+        char cwd[512];
+        dir = getcwd(cwd, sizeof cwd) ? cwd : "/";
+    }
+    std::string out = "{\"save\":" + JsonBool(request.save) +
+                      ",\"createPrompt\":" + JsonBool((request.flags & OFN_CREATEPROMPT) != 0) +
+                      ",\"dir\":" + JsonString(dir) + ",\"filterIndex\":" + std::to_string(request.filterIndex) +
+                      ",\"filters\":[";
+    for (size_t i = 0; i < request.filters.size(); ++i) {
+        if (i) out += ",";
+        out += "[" + JsonString(request.filters[i].first) + "," + JsonString(request.filters[i].second) + "]";
+    }
+    if (request.filters.empty()) out += "[\"All Files (*.*)\",\"*.*\"]";
+    return out + "]}";
+}
+
+RECT WholeSurface(const Surface& s) { return RECT{0, 0, int16_t(s.width), int16_t(s.height)}; }
+
+void Unite(RECT& into, const RECT& rc) {
+    into.left = std::min(into.left, rc.left);
+    into.top = std::min(into.top, rc.top);
+    into.right = std::max(into.right, rc.right);
+    into.bottom = std::max(into.bottom, rc.bottom);
+}
+
+}  // namespace
+
+WebBackend* CurrentWebBackend() { return g_backend; }
+
+WebBackend::WebBackend(const std::string& playerFolder) : files_(playerFolder) {
+    g_backend = this;
+    qw_init();
+}
+
+WebBackend::~WebBackend() {
+    if (g_backend == this) g_backend = nullptr;
+}
+
+bool WebBackend::Posted(bool posted) {
+    if (posted) posted_ = true;
+    return posted;
+}
+
+void WebBackend::ViewResized(int width, int height) {
+    viewWidth_ = width;
+    viewHeight_ = height;
+    Surface* s = main_ ? GetWindowSurface(main_) : nullptr;
+    placement_ = desktop::PlaceScaled(width, height, s ? s->width : 640, s ? s->height : 480);
+    qw_place_canvas(placement_.x, placement_.y, placement_.factor);
+}
+
+bool WebBackend::Mouse(UINT msg, WPARAM keys, int vx, int vy) {
+    if (!main_) return false;
+    int f = placement_.factor;
+    int x = desktop::ClampToInt16(desktop::FloorDiv(vx, f)), y = desktop::ClampToInt16(desktop::FloorDiv(vy, f));
+    return Posted(PostMouseInput(main_, msg, keys, x, y));
+}
+
+void WebBackend::Present() {
+    auto dirty = std::move(dirty_);
+    dirty_.clear();
+    for (const auto& [hwnd, rc] : dirty) {
+        Surface* s = GetWindowSurface(hwnd);
+        if (!s || s->width == 0) continue;
+        int l = std::max<int>(rc.left, 0), t = std::max<int>(rc.top, 0);
+        int r = std::min<int>(rc.right, s->width), b = std::min<int>(rc.bottom, s->height);
+        if (l >= r || t >= b) continue;
+        qw_present(hwnd == main_ ? 0 : hwnd, s->pixels.data(), s->width, l, t, r - l, b - t);
+    }
+}
+
+void WebBackend::Sleep() {
+    Present();
+    qw_wait();
+}
+
+void WebBackend::WindowShown(HWND hwnd, int) {
+    const Window* w = FindWindowRecord(hwnd);
+    if (!w || w->kind != WindowKind::TopLevel) return;
+    if (!main_) {
+        main_ = hwnd;
+        qw_set_caption(Utf8FromLatin1(w->text).c_str());
+        ViewResized(viewWidth_, viewHeight_);
+        MenuChanged(GetMenu(hwnd));
+    }
+    if (Surface* s = GetWindowSurface(hwnd)) dirty_[hwnd] = WholeSurface(*s);
+}
+
+void WebBackend::WindowDestroyed(HWND hwnd) {
+    if (hwnd == main_) main_ = 0;
+    dirty_.erase(hwnd);
+}
+
+void WebBackend::DialogOpened(HWND hdlg) {
+    const Window* d = FindWindowRecord(hdlg);
+    if (!d) return;
+    Present();
+    qw_open_dialog(DialogJson(*d).c_str());
+    // A control the game draws into gets its whole picture now that its canvas is there.
+    for (HWND hctl : ChildWindows(hdlg))
+        if (Surface* s = GetWindowSurface(hctl)) dirty_[hctl] = WholeSurface(*s);
+}
+
+void WebBackend::DialogClosed(HWND hdlg) {
+    for (HWND hctl : ChildWindows(hdlg)) dirty_.erase(hctl);
+    qw_close_dialog(hdlg);
+}
+
+void WebBackend::SurfaceChanged(HWND hwnd, const RECT& rc) {
+    auto it = dirty_.find(hwnd);
+    if (it == dirty_.end())
+        dirty_[hwnd] = rc;
+    else
+        Unite(it->second, rc);
+}
+
+void WebBackend::CaptionChanged(HWND hwnd, const std::string& text) {
+    if (hwnd == main_) qw_set_caption(Utf8FromLatin1(text).c_str());
+}
+
+void WebBackend::MenuChanged(HMENU hmenu) {
+    if (!main_ || !hmenu || GetMenu(main_) != hmenu) return;
+    const std::vector<MenuItem>* items = GetMenuItems(hmenu);
+    if (items) qw_set_menu(MenuJson(*items).c_str());
+}
+
+void WebBackend::ControlChanged(HWND hctl) {
+    const Window* c = FindWindowRecord(hctl);
+    if (!c) return;
+    qw_update_control(c->parent, hctl, Utf8FromLatin1(c->text).c_str(), IsWindowEnabled(hctl) ? 1 : 0);
+}
+
+void WebBackend::KeepPlayerFiles() {
+    FolderChanges changes = files_.Look();
+    for (const std::string& path : changes.pictures) qw_offer_download(path.c_str());
+    if (changes.any) qw_sync_storage();
+}
+
+bool WebBackend::WaitForInput() {
+    KeepPlayerFiles();
+    posted_ = false;
+    while (!posted_) Sleep();
+    return true;
+}
+
+int WebBackend::MessageBox(HWND, const std::string& text, const std::string& caption, UINT style) {
+    Present();
+    qw_message_box(Utf8FromLatin1(text).c_str(), Utf8FromLatin1(caption).c_str(), int(style));
+    int answer;
+    while ((answer = qw_answer()) == 0) Sleep();
+    return answer;
+}
+
+bool WebBackend::FileDialog(HWND, const FileDialogRequest& request, std::string* chosen) {
+    Present();
+    qw_file_dialog(FileDialogJson(request).c_str());
+    int answer;
+    while ((answer = qw_answer()) == 0) Sleep();
+    if (answer != IDOK) return false;
+    std::vector<char> buf(1024);
+    qw_answer_text(buf.data(), int(buf.size()));
+    *chosen = buf.data();
+    // A file brought in from the computer is the player's already: nothing to offer back.
+    files_.Accept();
+    qw_sync_storage();
+    return !chosen->empty();
+}
+
+void WebBackend::SetCursor(CursorShape shape) { qw_set_cursor(shape == CursorShape::Wait ? 1 : 0); }
+
+void WebBackend::CaptureChanged(HWND) {}
+
+void WebBackend::Help(HWND, const std::string&, UINT command, const std::string& key) {
+    if (command == HELP_QUIT)
+        qw_help(1, "");
+    else
+        qw_help(0, command == HELP_KEY ? key.c_str() : "index");
+}
+
+void WebBackend::PlaySound(const std::string& path) {
+    std::string file = path.empty() ? FindDataFile("sounds/default.wav") : path;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.empty()) return;
+    Present();
+    qw_play_sound(data.data(), int(data.size()));
+    while (!qw_sound_done()) Sleep();
+}
+
+}  // namespace platform::web
+
+// ---- Events from the page --------------------------------------------------------------
+
+using platform::web::CurrentWebBackend;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int qw_mouse(int msg, int keys, int x, int y) {
+    auto* b = CurrentWebBackend();
+    return b && b->Mouse(UINT(msg), WPARAM(keys), x, y) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int qw_key(int vk, int modifiers) {
+    auto* b = CurrentWebBackend();
+    return b && b->Posted(platform::PostKeyInput(UINT(vk), WPARAM(modifiers))) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int qw_menu(int id) {
+    auto* b = CurrentWebBackend();
+    HWND main = platform::MainWindow();
+    return b && main && b->Posted(platform::PostMenuCommand(main, UINT(id))) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int qw_dialog_button(int hdlg, int id) {
+    auto* b = CurrentWebBackend();
+    return b && b->Posted(platform::PressDialogButton(HWND(hdlg), id)) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int qw_captured() { return GetCapture() != 0 ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int qw_dialog_open() { return platform::ActiveDialog() != 0 ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int qw_lose_capture() {
+    auto* b = CurrentWebBackend();
+    if (!b || !GetCapture()) return 0;
+    platform::CaptureLost();
+    return b->Posted(true) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void qw_view_size(int width, int height) {
+    if (auto* b = CurrentWebBackend()) b->ViewResized(width, height);
+}
+
+}  // extern "C"

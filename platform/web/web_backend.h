@@ -1,0 +1,65 @@
+// The web back end: the game in a browser page, built with Emscripten. The 640 x 480
+// drawing goes to a canvas scaled by a whole factor, crisp; the menu bar, dialogs,
+// message boxes and file dialogs are HTML (quiltora_library.js); sounds play through Web
+// Audio; help opens as a page of its own. The game's blocking loops wait with Asyncify
+// (the wasm stack is suspended until an input event wakes it), so the game code is the
+// very same as on the desktop.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/desktop/scaling.h"
+#include "platform/web/player_files.h"
+
+namespace platform::web {
+
+class WebBackend : public Backend {
+public:
+    // playerFolder: the folder kept in the browser's storage.
+    explicit WebBackend(const std::string& playerFolder);
+    ~WebBackend() override;
+
+    void WindowShown(HWND hwnd, int nCmdShow) override;
+    void WindowDestroyed(HWND hwnd) override;
+    void DialogOpened(HWND hdlg) override;
+    void DialogClosed(HWND hdlg) override;
+    void SurfaceChanged(HWND hwnd, const RECT& rc) override;
+    void CaptionChanged(HWND hwnd, const std::string& text) override;
+    void MenuChanged(HMENU hmenu) override;
+    void ControlChanged(HWND hctl) override;
+    bool WaitForInput() override;
+    int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override;
+    bool FileDialog(HWND owner, const FileDialogRequest& request, std::string* chosen) override;
+    void SetCursor(CursorShape shape) override;
+    void CaptureChanged(HWND hwnd) override;
+    void Help(HWND owner, const std::string& helpFile, UINT command, const std::string& key) override;
+    void PlaySound(const std::string& path) override;
+
+    // From the page: the size of the area under the menu bar changed.
+    void ViewResized(int width, int height);
+    // A mouse message at (vx, vy) in CSS pixels from the canvas's top-left corner.
+    bool Mouse(UINT msg, WPARAM keys, int vx, int vy);
+    bool Posted(bool posted);
+
+private:
+    // Hands the changed pixels of every window to the page.
+    void Present();
+    // Suspends until the page reports an event.
+    void Sleep();
+    // Writes the storage out after a change, and offers saved picture files as downloads.
+    void KeepPlayerFiles();
+
+    HWND main_ = 0;
+    desktop::Placement placement_;
+    int viewWidth_ = 640, viewHeight_ = 480;
+    std::map<HWND, RECT> dirty_;
+    bool posted_ = false;
+    PlayerFiles files_;
+};
+
+// The installed web back end, for the page's event handlers (nullptr when none).
+WebBackend* CurrentWebBackend();
+
+}  // namespace platform::web

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/ with Debian's Emscripten: the page, its
+# wasm and JavaScript, the preloaded data and the help page. Needs the native build's
+# make_font_table (built here too) for the glyphs of the text.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+
+# Debian's Emscripten runs its JavaScript optimiser with Debian's Node, which finds its
+# modules (acorn) only where NODE_PATH points.
+if [ -z "${NODE_PATH:-}" ]; then
+  for dir in /usr/share/nodejs /usr/lib/nodejs /usr/lib/node_modules; do
+    if [ -d "$dir/acorn" ]; then export NODE_PATH="$dir"; break; fi
+  done
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs" --target make_font_table >/dev/null
+mkdir -p build-web
+build/make_font_table build-web/font_table.inc
+
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+  -DQUILTORA_FONT_TABLE="$PWD/build-web/font_table.inc" >/dev/null
+cmake --build build-web -j"$jobs"

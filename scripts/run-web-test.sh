@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The browser test: builds the web version, plays a gesture script in headless Chromium
+# (take a piece from the bar, drag it onto the board, turn it) and compares the canvas
+# with what the headless back end shows for the same gestures. Skipped, with a line that
+# says so, when Emscripten or Chromium cannot be installed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+if ! scripts/install-deps.sh --with-web >/tmp/quiltoras-web-deps.log 2>&1; then
+  echo "browser test: SKIPPED (Emscripten or Chromium could not be installed; see /tmp/quiltoras-web-deps.log)"
+  exit 0
+fi
+if ! command -v emcc >/dev/null || ! command -v chromium >/dev/null; then
+  echo "browser test: SKIPPED (emcc or chromium is not on PATH)"
+  exit 0
+fi
+set -e
+mkdir -p build-web
+log=build-web/test.log
+if ! { scripts/build-web.sh && cmake --build build --target play_gestures; } >"$log" 2>&1; then
+  tail -30 "$log"
+  echo "browser test: FAILED (the web build did not build; see $log)"
+  exit 1
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+gestures="$PWD/tests/web/take_drag_turn.gestures"
+# The headless frame, played in a folder of its own as the game's current folder.
+(cd "$work" && "$OLDPWD/build/play_gestures" "$gestures" "$work/expected.ppm")
+python3 tests/web/play_in_browser.py build-web "$gestures" "$work/expected.ppm" --out build-web/test-frames

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Plays a gesture script in the web build of the game in headless Chromium, with real
+mouse events on the page, and compares the canvas with the frame the headless back end
+showed for the same script (tools/play_gestures). Prints the page's load-to-first-paint
+time and its drag step time. Exit status 0 when every pixel agrees.
+
+Usage: play_in_browser.py PAGE_DIR GESTURES EXPECTED.ppm [--out DIR]"""
+
+import argparse
+import base64
+import functools
+import http.server
+import os
+import sys
+import threading
+import time
+import zlib
+import struct
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, BrowserError, find_chromium  # noqa: E402
+
+MK_SHIFT, MK_CONTROL, MK_LBUTTON, MK_RBUTTON = 4, 8, 1, 2
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    parts = data.split(maxsplit=4)
+    if parts[0] != b"P6" or int(parts[3]) != 255:
+        raise ValueError(path + ": not a binary PPM")
+    return int(parts[1]), int(parts[2]), parts[4]
+
+
+def write_png(path, width, height, rgb):
+    rows = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def serve(directory):
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Page:
+    def __init__(self, browser):
+        self.b = browser
+        rect = browser.evaluate("(function(){var r=document.getElementById('screen').getBoundingClientRect();"
+                                "return [r.left, r.top, r.width / 640];})()")
+        self.left, self.top, self.factor = rect
+
+    def at(self, x, y):
+        # The middle of client pixel (x, y) on the page.
+        return self.left + (x + 0.5) * self.factor, self.top + (y + 0.5) * self.factor
+
+    def idle(self):
+        self.b.wait_for("window.quiltoraIdle && window.quiltoraIdle()", timeout=20)
+
+    def mouse(self, kind, x, y, button, keys, click=0):
+        buttons = (1 if keys & MK_LBUTTON else 0) | (2 if keys & MK_RBUTTON else 0)
+        modifiers = (8 if keys & MK_SHIFT else 0) | (2 if keys & MK_CONTROL else 0)
+        px, py = self.at(x, y)
+        self.b.mouse(kind, px, py, button=button, buttons=buttons, modifiers=modifiers, click_count=click)
+        self.idle()
+
+    def press_in_dialog(self, template, ident):
+        point = self.b.evaluate(
+            "(function(){var e=document.querySelector('dialog[data-template=\"%s\"] [data-id=\"%d\"]');"
+            "if(!e) return null; var r=e.getBoundingClientRect(); return [r.left+r.width/2, r.top+r.height/2];})()"
+            % (template, ident))
+        if not point:
+            raise BrowserError("no button %d in an open dialog %s" % (ident, template))
+        self.b.mouse("mouseMoved", point[0], point[1])
+        self.b.mouse("mousePressed", point[0], point[1], button="left", buttons=1, click_count=1)
+        self.b.mouse("mouseReleased", point[0], point[1], button="left", buttons=0, click_count=1)
+        self.b.wait_for("!document.querySelector('dialog[data-template=\"%s\"]')" % template)
+        self.idle()
+
+    def play(self, line):
+        words = line.split("#", 1)[0].split()
+        if not words:
+            return
+        verb, args = words[0], words[1:]
+        if verb == "dialog":
+            self.press_in_dialog(args[0], int(args[1]))
+            return
+        if verb == "menu":
+            self.b.evaluate("document.querySelector('#menubar [data-id=\"%d\"]').click()" % int(args[0]))
+            self.idle()
+            return
+        x, y = int(args[0]), int(args[1])
+        keys = int(args[2]) if len(args) > 2 else 0
+        if verb == "move":
+            self.mouse("mouseMoved", x, y, "none", keys)
+        elif verb == "left-down":
+            self.mouse("mousePressed", x, y, "left", keys | MK_LBUTTON, 1)
+        elif verb == "left-up":
+            self.mouse("mouseReleased", x, y, "left", keys, 1)
+        elif verb == "right-down":
+            self.mouse("mousePressed", x, y, "right", keys | MK_RBUTTON, 1)
+        elif verb == "right-up":
+            self.mouse("mouseReleased", x, y, "right", keys, 1)
+        else:
+            raise ValueError("unknown gesture " + verb)
+
+    def canvas_rgb(self):
+        data = self.b.evaluate(
+            "(function(){var c=document.getElementById('screen');"
+            "var d=c.getContext('2d').getImageData(0,0,c.width,c.height).data;var s='';"
+            "for(var i=0;i<d.length;i+=4)s+=String.fromCharCode(d[i],d[i+1],d[i+2]);return btoa(s);})()")
+        return base64.b64decode(data)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("page_dir")
+    ap.add_argument("gestures")
+    ap.add_argument("expected")
+    ap.add_argument("--out", default=None, help="folder for the two frames as PNG when they differ")
+    opts = ap.parse_args()
+
+    chromium = find_chromium()
+    if not chromium:
+        print("browser test: SKIPPED (no chromium on PATH)")
+        return 0
+    width, height, expected = read_ppm(opts.expected)
+    server = serve(opts.page_dir)
+    browser = Browser(chromium)
+    try:
+        browser.open_page("http://127.0.0.1:%d/index.html" % server.server_address[1])
+        browser.wait_for("window.quiltoraFirstPaint > 0", timeout=60)
+        browser.wait_for("!!document.querySelector('dialog[data-template=\"ABOUTDLG\"]')")
+        first_paint = browser.evaluate("window.quiltoraFirstPaint")
+        page = Page(browser)
+        page.idle()
+        with open(opts.gestures) as f:
+            for line in f:
+                page.play(line)
+        shown = page.canvas_rgb()
+        steps = browser.evaluate("window.quiltoraDragSteps")
+    except BrowserError as e:
+        print("browser test: FAILED: %s" % e)
+        for line in browser.console()[-20:]:
+            print("  page: " + line)
+        return 1
+    finally:
+        browser.close()
+        server.shutdown()
+
+    print("browser test: page load to first paint %.1f ms" % first_paint)
+    if steps:
+        steps = sorted(steps)
+        print("browser test: drag step in the page (event to canvas), median %.3f ms over %d steps"
+              % (steps[len(steps) // 2], len(steps)))
+    if len(shown) != len(expected):
+        print("browser test: FAILED: the canvas has %d pixels, the headless frame %d"
+              % (len(shown) // 3, len(expected) // 3))
+        return 1
+    differ = [i for i in range(0, len(shown), 3) if shown[i:i + 3] != expected[i:i + 3]]
+    if differ:
+        xs = [(i // 3) % width for i in differ]
+        ys = [(i // 3) // width for i in differ]
+        print("browser test: FAILED: %d pixels differ, within x %d..%d, y %d..%d"
+              % (len(differ), min(xs), max(xs), min(ys), max(ys)))
+        if opts.out:
+            os.makedirs(opts.out, exist_ok=True)
+            write_png(os.path.join(opts.out, "browser.png"), width, height, shown)
+            write_png(os.path.join(opts.out, "headless.png"), width, height, expected)
+            print("browser test: both frames are in " + opts.out)
+        return 1
+    print("browser test: PASSED: the canvas equals the headless frame (%d x %d)" % (width, height))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

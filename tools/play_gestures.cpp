@@ -1,0 +1,106 @@
+// Plays a gesture script on the headless back end, from start-up on, and writes the main
+// window's pixels as it shows them after the last gesture (binary PPM). The browser test
+// plays the same script in the page and compares the canvas with this frame.
+// Usage: play_gestures SCRIPT OUT.ppm
+//
+// A script has one gesture a line ('#' starts a comment); x and y are client pixels and
+// keys the extra MK_* bits (MK_SHIFT 4, MK_CONTROL 8):
+//   dialog TEMPLATE ID        press push button ID of the open dialog TEMPLATE
+//   move X Y [KEYS]           the mouse moves (KEYS with MK_LBUTTON 1 while dragging)
+//   left-down X Y [KEYS]      left-up X Y [KEYS]
+//   right-down X Y [KEYS]     right-up X Y [KEYS]
+//   menu ID                   a menu choice
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/surface.h"
+#include "platform/window_table.h"
+#include "shell/run_game.h"
+
+namespace {
+
+bool WritePpm(const platform::Surface& s, const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << s.width << " " << s.height << "\n255\n";
+    for (uint32_t p : s.pixels) {
+        const char rgb[3] = {char(p & 0xFF), char((p >> 8) & 0xFF), char((p >> 16) & 0xFF)};
+        out.write(rgb, 3);
+    }
+    return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: play_gestures SCRIPT OUT.ppm\n");
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    if (!in) {
+        std::fprintf(stderr, "play_gestures: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    platform::headless::HeadlessBackend backend;
+    backend.Install();
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string verb;
+        if (!(words >> verb)) continue;
+        if (verb == "dialog") {
+            std::string name;
+            int id = 0;
+            words >> name >> id;
+            backend.PressInDialog(name, id);
+            continue;
+        }
+        if (verb == "menu") {
+            UINT id = 0;
+            words >> id;
+            backend.MenuCommand(id);
+            continue;
+        }
+        int x = 0, y = 0;
+        WPARAM keys = 0;
+        if (!(words >> x >> y)) {
+            std::fprintf(stderr, "play_gestures: line %d: no position\n", number);
+            return 1;
+        }
+        words >> keys;
+        if (verb == "move")
+            backend.Move(x, y, keys);
+        else if (verb == "left-down")
+            backend.LeftPress(x, y, keys);
+        else if (verb == "left-up")
+            backend.LeftRelease(x, y, keys);
+        else if (verb == "right-down")
+            backend.RightPress(x, y, keys);
+        else if (verb == "right-up")
+            backend.RightRelease(x, y, keys);
+        else {
+            std::fprintf(stderr, "play_gestures: line %d: unknown gesture %s\n", number, verb.c_str());
+            return 1;
+        }
+    }
+    bool written = false;
+    std::string out = argv[2];
+    backend.Do([&] {
+        if (const platform::Surface* s = platform::GetWindowSurface(platform::MainWindow())) written = WritePpm(*s, out);
+    });
+    char name[] = "quiltoras";
+    char* args[] = {name, nullptr};
+    RunGame(1, args);
+    for (const std::string& e : backend.ScriptErrors()) std::fprintf(stderr, "play_gestures: %s\n", e.c_str());
+    if (!written) {
+        std::fprintf(stderr, "play_gestures: no frame written to %s\n", out.c_str());
+        return 1;
+    }
+    return backend.ScriptErrors().empty() ? 0 : 1;
+}
