@@ -62,13 +62,13 @@ mergeInto(LibraryManager.library, {
       if (e.ctrlKey) k |= 8;       // MK_CONTROL
       return k;
     },
-    canvasPoint: function(e) {
-      var r = Module.canvas.getBoundingClientRect();
+    areaPoint: function(e) {
+      var r = document.getElementById('area').getBoundingClientRect();
       return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
     },
     moveStart: 0,    // when the last drag step reached the game (for the measurements)
     mouse: function(e, msg) {
-      var p = QW.canvasPoint(e);
+      var p = QW.areaPoint(e);
       if (Module._qw_mouse(msg, QW.keys(e), p[0], p[1])) {
         if (msg === 0x200 && (e.buttons & 1)) QW.moveStart = performance.now();
         QW.notify();
@@ -112,8 +112,9 @@ mergeInto(LibraryManager.library, {
   qw_init__deps: ['$QW'],
   qw_init: function() {
     var canvas = Module.canvas = document.getElementById('screen');
-    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-    canvas.addEventListener('mousedown', function(e) {
+    var area = document.getElementById('area');
+    area.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    area.addEventListener('mousedown', function(e) {
       QW.closeMenus();
       e.preventDefault();
       var msg = e.button === 0 ? 0x201 : e.button === 2 ? 0x204 : e.button === 1 ? 0x207 : 0;
@@ -122,7 +123,7 @@ mergeInto(LibraryManager.library, {
     // Moves and releases are followed over the whole page, so that a window holding the
     // capture hears of them outside the drawing too.
     // Elsewhere on the page (a menu, a dialog) they are the page's own.
-    function forGame(e) { return e.target === canvas || Module._qw_captured(); }
+    function forGame(e) { return e.target === canvas || e.target === area || Module._qw_captured(); }
     window.addEventListener('mousemove', function(e) { if (forGame(e)) QW.mouse(e, 0x200); });
     window.addEventListener('mouseup', function(e) {
       var msg = e.button === 0 ? 0x202 : e.button === 2 ? 0x205 : e.button === 1 ? 0x208 : 0;

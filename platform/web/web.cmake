@@ -55,4 +55,4 @@ set_property(TARGET quiltoras APPEND PROPERTY LINK_DEPENDS
 # The help as a page of its own, and the icon the dialogs show.
 add_custom_command(TARGET quiltoras POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/help/quiltora.hlp ${CMAKE_BINARY_DIR}/help.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/quiltoras.png ${CMAKE_BINARY_DIR}/quiltoras.png)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/hicolor/32x32/apps/quiltoras.png ${CMAKE_BINARY_DIR}/quiltoras.png)

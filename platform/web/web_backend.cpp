@@ -150,15 +150,30 @@ void WebBackend::ViewResized(int width, int height) {
     viewWidth_ = width;
     viewHeight_ = height;
     Surface* s = main_ ? GetWindowSurface(main_) : nullptr;
-    placement_ = desktop::PlaceScaled(width, height, s ? s->width : 640, s ? s->height : 480);
-    qw_place_canvas(placement_.x, placement_.y, placement_.factor);
+    int w = s ? s->width : 640, h = s ? s->height : 480;
+    // Whole factors only: every board pixel a square of the page's pixels, crisp, and the
+    // canvas keeps the game's own pixels.
+    int factor = FitDrawing(width, height, w, h).FloorFactor();
+    placement_ = PlaceAtFactor(width, height, w, h, factor);
+    qw_place_canvas(placement_.x, placement_.y, factor);
 }
 
 bool WebBackend::Mouse(UINT msg, WPARAM keys, int vx, int vy) {
     if (!main_) return false;
-    int f = placement_.factor;
-    int x = desktop::ClampToInt16(desktop::FloorDiv(vx, f)), y = desktop::ClampToInt16(desktop::FloorDiv(vy, f));
-    return Posted(PostMouseInput(main_, msg, keys, x, y));
+    ClientPoint c = ViewToClient(placement_, vx, vy);
+    PointerPos window{vx, vy}, board{c.x, c.y};
+    const WPARAM buttons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+    if (msg == WM_MOUSEMOVE) {
+        if (!pointer_.Move(window, board, (keys & buttons) != 0)) return false;
+    } else if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) {
+        WPARAM own = msg == WM_LBUTTONDOWN ? MK_LBUTTON : msg == WM_RBUTTONDOWN ? MK_RBUTTON : MK_MBUTTON;
+        pointer_.Press(window, board, (keys & buttons & ~own) != 0);
+    } else {
+        pointer_.Release(board);
+    }
+    // The whole area is the window's client area: a point beside the drawing maps to
+    // client pixels beyond it, and the game's own area tests decide what it means.
+    return Posted(PostWindowMouseInput(main_, msg, keys, c.x, c.y));
 }
 
 void WebBackend::Present() {

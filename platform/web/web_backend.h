@@ -10,7 +10,8 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/desktop/scaling.h"
+#include "platform/pointer_filter.h"
+#include "platform/scaling.h"
 #include "platform/web/player_files.h"
 
 namespace platform::web {
@@ -39,7 +40,8 @@ public:
 
     // From the page: the size of the area under the menu bar changed.
     void ViewResized(int width, int height);
-    // A mouse message at (vx, vy) in CSS pixels from the canvas's top-left corner.
+    // A mouse message at (vx, vy) in CSS pixels from the top-left corner of the area
+    // under the menu bar, which is all the window's client area, as on the desktop.
     bool Mouse(UINT msg, WPARAM keys, int vx, int vy);
     bool Posted(bool posted);
 
@@ -52,7 +54,8 @@ private:
     void KeepPlayerFiles();
 
     HWND main_ = 0;
-    desktop::Placement placement_;
+    Placement placement_;
+    PointerFilter pointer_;
     int viewWidth_ = 640, viewHeight_ = 480;
     std::map<HWND, RECT> dirty_;
     bool posted_ = false;
