@@ -1,6 +1,7 @@
 // The picture commands: Select..., Open..., Clear Screen, Close and New...
 #include "game/cmd_messages.h"
 #include "game/play_commands.h"
+#include "game/undo_history.h"
 
 // Draws the silhouette in play anew, with the pieces that share its area.
 static void RedrawSilhouette(HWND hwnd) {
@@ -87,6 +88,7 @@ void CommandSelect(HWND hwnd) {
     nSelectColor = 0;
     ReplaceShapes(hwnd);
     ReplaceSnd();
+    StartFreshHistory();  // a new picture: nothing before it can be undone
     HDC hdc = GetDC(hwnd);
     ShowSelect(hdc);
     ReleaseDC(hwnd, hdc);
@@ -99,6 +101,7 @@ void CommandOpen(HWND hwnd) {
     nPicOnBoard = 0;
     nMakeMode = 0;
     nPicCnt = 0;
+    StartFreshHistory();  // another file: the pieces stay, their history does not
     EnableMenuItem(hMenu, 95, MF_ENABLED);
     EnableMenuItem(hMenu, 94, MF_ENABLED);
     PostMessage(hwnd, WM_COMMAND, 40, 0);  // loads the file and opens Select Picture
@@ -126,6 +129,9 @@ void CommandClose(HWND hwnd) {
 }
 
 void CommandNew(HWND hwnd) {
+    // A new picture starts the history again; the return of the pieces below is its
+    // one step, so the player can take the old arrangement into the new picture.
+    ForgetEarlierHistory();
     CheckMenuItem(hMenu, 92, MF_CHECKED);
     CheckMenuItem(hMenu, 91, MF_UNCHECKED);
     CheckMenuItem(hMenu, 93, MF_UNCHECKED);

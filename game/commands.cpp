@@ -1,6 +1,7 @@
 // The WM_COMMAND branch of the main window: the commands by number. Exit, help, About and
 // the colour calibration are here; the game's own commands are in the play_commands files.
 #include "QUILTORA.h"
+#include "game/edit_commands.h"
 #include "game/play_commands.h"
 
 LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
@@ -32,6 +33,7 @@ LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
 
     default:
         if (DoPlayCommand(hwnd, wParam)) return 0;
+        if (DoEditCommand(hwnd, wParam)) return 0;
         return DefWindowProc(hwnd, messg, wParam, lParam);
     }
 }

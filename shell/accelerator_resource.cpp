@@ -1,7 +1,14 @@
-// The accelerator table "QUILTORAS": F1 opens the help index (command 20).
+// The accelerator table "QUILTORAS": F1 opens the help index (command 20); the keys of
+// the Edit menu, an addition, follow.
+#include "game/edit_commands.h"
 #include "platform/accelerators.h"
 #include "shell/resources.h"
 
 void RegisterQuiltorasAccelerators(void) {
-    platform::RegisterAcceleratorTable("QUILTORAS", {ACCEL{FVIRTKEY, VK_F1, 20}});
+    platform::RegisterAcceleratorTable("QUILTORAS", {
+        ACCEL{FVIRTKEY, VK_F1, 20},
+        ACCEL{FVIRTKEY | FCONTROL, 'Z', IDM_UNDO},
+        ACCEL{FVIRTKEY | FCONTROL, 'Y', IDM_REDO},
+        ACCEL{FVIRTKEY | FCONTROL | FSHIFT, 'Z', IDM_REDO},
+    });
 }

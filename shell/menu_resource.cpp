@@ -1,4 +1,5 @@
 // The menu "QUILTORAS": the menu bar of the main window, as its resource script lists it.
+#include "game/edit_commands.h"
 #include "platform/menu.h"
 #include "shell/resources.h"
 
@@ -40,12 +41,16 @@ const MenuTemplateEntry kQuiltorasMenu[] = {
         {MF_STRING, 55, "Erase One Shape\t(shift + right mouse button)"},
         {MF_STRING, 56, "Erase All Shapes\t(Ctrl + right mouse button)"},
         {MF_STRING | MF_END, 57, "Color Shapes Black\t(shift + left mouse button)"},
-    {MF_POPUP | MF_HELP | MF_END, 0, "&Help"},
+    {MF_POPUP | MF_HELP, 0, "&Help"},
         {MF_STRING, 20, "&Index\tF1"},
         {MF_SEPARATOR, 0, ""},
         {MF_STRING, 26, "&Quick Reference"},
         {MF_SEPARATOR, 0, ""},
         {MF_STRING | MF_END, 25, "&About Quiltoras..."},
+    // An addition: after every original item, so none of them moves.
+    {MF_POPUP | MF_END, 0, "&Edit"},
+        {MF_STRING | MF_GRAYED, IDM_UNDO, "&Undo\tCtrl+Z"},
+        {MF_STRING | MF_GRAYED | MF_END, IDM_REDO, "&Redo\tCtrl+Y"},
 };
 
 }  // namespace

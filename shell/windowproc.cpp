@@ -1,6 +1,7 @@
 // The main window procedure: creation, painting and destruction here; commands and the
 // mouse go to the game.
 #include "QUILTORA.h"
+#include "game/edit_commands.h"
 
 namespace {
 
@@ -79,20 +80,29 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         PostQuitMessage(0);
         return 0;
 
-    case WM_COMMAND:
-        return DoCommand(hwnd, messg, wParam, lParam);
+    case WM_COMMAND: {
+        BeforeGestureOrCommand(hwnd);
+        LRESULT lResult = DoCommand(hwnd, messg, wParam, lParam);
+        AfterGestureOrCommand(hwnd);
+        return lResult;
+    }
 
     case WM_LBUTTONDOWN:
+        BeforeGestureOrCommand(hwnd);
         MouseLButtonDown(hwnd, wParam, PointOf(lParam));
+        AfterGestureOrCommand(hwnd);
         return 0;
     case WM_MOUSEMOVE:
         MouseMove(hwnd, wParam, PointOf(lParam));
         return 0;
     case WM_LBUTTONUP:
         MouseLButtonUp(hwnd, wParam, PointOf(lParam));
+        AfterGestureOrCommand(hwnd);
         return 0;
     case WM_RBUTTONDOWN:
+        BeforeGestureOrCommand(hwnd);
         MouseRButtonDown(hwnd, wParam, PointOf(lParam));
+        AfterGestureOrCommand(hwnd);
         return 0;
 
     default:

@@ -10,16 +10,19 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "QUILTORA.h"
+#include "game/edit_commands.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/surface.h"
 #include "platform/window_table.h"
@@ -99,6 +102,43 @@ QPushButton* ButtonWithText(QWidget* parent, const QString& text) {
     return nullptr;
 }
 
+using Steps = std::vector<std::pair<const char*, std::function<bool()>>>;
+
+// Runs the program and plays the steps, one per tick of a timer; a step returns false to
+// be tried again on the next tick. A round stuck for a minute ends the test process.
+// Returns the program's result, once the back end is uninstalled.
+int PlaySteps(pd::QtBackend& backend, Steps& steps) {
+    size_t nextStep = 0;
+    size_t* next = &nextStep;
+    QTimer timerObject;
+    QTimer* timer = &timerObject;
+    auto ticks = std::make_shared<int>(0);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&backend, &steps, next, timer, ticks] {
+        if (++*ticks > 3000) {
+            std::fprintf(stderr, "the round got stuck at: %s\n", *next < steps.size() ? steps[*next].first : "the end");
+            if (QWidget* m = QApplication::activeModalWidget())
+                std::fprintf(stderr, "a modal window is open: %s \"%s\"\n", m->metaObject()->className(),
+                             m->windowTitle().toStdString().c_str());
+            if (pd::DialogWindow* d = backend.dialog())
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    std::fprintf(stderr, "dialog button \"%s\" visible %d enabled %d\n", b->text().toStdString().c_str(),
+                                 int(b->isVisible()), int(b->isEnabled()));
+            std::_Exit(1);
+        }
+        if (*next >= steps.size()) {
+            timer->stop();
+            return;
+        }
+        if (steps[*next].second()) ++*next;
+    });
+    timer->start();
+    int result = RunProgram();
+    platform::SetBackend(nullptr);
+    EXPECT_EQ(nextStep, steps.size()) << "every step was played";
+    return result;
+}
+
 TEST(DesktopPlay, OneFullRoundThroughTheProgramsOwnWindow) {
     // A folder of our own, with one picture file to open.
     auto dir = std::filesystem::temp_directory_path() / ("quiltora_desktop_play_" + std::to_string(getpid()));
@@ -117,7 +157,7 @@ TEST(DesktopPlay, OneFullRoundThroughTheProgramsOwnWindow) {
     platform::SetBackend(&backend);
 
     // The round, one step per tick; a step returns false to be tried again on the next.
-    std::vector<std::pair<const char*, std::function<bool()>>> steps;
+    Steps steps;
     auto window = [&] { return backend.mainWindow(); };
     auto board = [&] { return Board(window()->view()); };
     auto idle = [&] { return !backend.dialog() && !QApplication::activeModalWidget(); };
@@ -233,40 +273,72 @@ TEST(DesktopPlay, OneFullRoundThroughTheProgramsOwnWindow) {
                          return true;
                      }});
 
-    size_t next = 0;
-    int ticks = 0;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks > 3000) {
-            std::fprintf(stderr, "the round got stuck at: %s\n", next < steps.size() ? steps[next].first : "the end");
-            if (QWidget* m = QApplication::activeModalWidget())
-                std::fprintf(stderr, "a modal window is open: %s \"%s\"\n", m->metaObject()->className(),
-                             m->windowTitle().toStdString().c_str());
-            if (pd::DialogWindow* d = backend.dialog())
-                for (QPushButton* b : d->findChildren<QPushButton*>())
-                    std::fprintf(stderr, "dialog button \"%s\" visible %d enabled %d\n", b->text().toStdString().c_str(),
-                                 int(b->isVisible()), int(b->isEnabled()));
-            std::_Exit(1);
-        }
-        if (next >= steps.size()) {
-            timer.stop();
-            return;
-        }
-        if (steps[next].second()) next++;
-    });
-    timer.start();
-    int result = RunProgram();
-    platform::SetBackend(nullptr);
+    int result = PlaySteps(backend, steps);
     std::filesystem::current_path(oldFolder);
 
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(next, steps.size());
     std::string saved = ReadWholeFile(mine);
     EXPECT_EQ(saved.size(), 7u + 294u);
     EXPECT_EQ(saved.substr(0, 7), "QUIPICS");
     EXPECT_EQ(platform::LiveWindowCount(), 0);
     std::filesystem::remove_all(dir);
+}
+
+// The keys of the accelerator table reach the game from the window's own shortcuts:
+// Ctrl+Z takes a drop back, Ctrl+Shift+Z makes it again, and the Edit items follow.
+TEST(DesktopPlay, EditKeysUndoAndRedoADrop) {
+    App();
+    pd::QtBackend backend;
+    platform::SetBackend(&backend);
+    auto window = [&] { return backend.mainWindow(); };
+    auto board = [&] { return Board(window()->view()); };
+    auto press = [&](QKeySequence keys) {
+        for (QShortcut* sc : window()->findChildren<QShortcut*>())
+            if (sc->key() == keys) {
+                QMetaObject::invokeMethod(sc, "activated");
+                return true;
+            }
+        ADD_FAILURE() << "no shortcut " << keys.toString().toStdString();
+        return true;
+    };
+    Steps steps = {
+        {"dismiss the About box",
+         [&] {
+             pd::DialogWindow* d = window() ? backend.dialog() : nullptr;
+             QPushButton* ok = (d && d->isVisible()) ? ButtonWithText(d, "OK") : nullptr;
+             if (!ok) return false;
+             ClickWidget(ok);
+             return true;
+         }},
+        {"drop the square on the board",
+         [&] {
+             if (backend.dialog()) return false;
+             EXPECT_FALSE(window()->ActionFor(IDM_UNDO)->isEnabled());
+             board().Click(ButtonX(3), kBarY);
+             board().Drag(32, 29, 182, 229);
+             return true;
+         }},
+        {"Ctrl+Z", [&] {
+             EXPECT_EQ(SHAPE[3].nShapeOnBoard, 1);
+             EXPECT_TRUE(window()->ActionFor(IDM_UNDO)->isEnabled());
+             return press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+         }},
+        {"Ctrl+Shift+Z", [&] {
+             EXPECT_EQ(SHAPE[3].nShapeOnBoard, 0) << "undone";
+             EXPECT_EQ(board().Shown(182, 229), kWhite);
+             EXPECT_TRUE(window()->ActionFor(IDM_REDO)->isEnabled());
+             return press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+         }},
+        {"exit", [&] {
+             EXPECT_EQ(SHAPE[3].nShapeOnBoard, 1) << "redone";
+             EXPECT_EQ(board().Shown(182, 229), ShownColour(3));
+             EXPECT_FALSE(window()->ActionFor(IDM_REDO)->isEnabled());
+             EXPECT_TRUE(press(QKeySequence(Qt::CTRL | Qt::Key_Y)));  // nothing left to redo
+             window()->ActionFor(10)->trigger();
+             return true;
+         }},
+    };
+    EXPECT_EQ(PlaySteps(backend, steps), 0);
 }
 
 }  // namespace

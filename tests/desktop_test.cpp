@@ -337,7 +337,8 @@ TEST(HelpFile, HasEveryTopicTheGameAsksFor) {
     // Every menu item is described.
     for (const char* item : {"New...", "Open...", "Save", "Close", "Exit", "Select...", "Clear Screen", "Beginner",
                              "Novice", "Expert", "Show Answer", "Snap To Shape", "Sound", "Save Mode",
-                             "Flip Parallelogram", "Mouse Help", "Index", "Quick Reference", "About Quiltoras"})
+                             "Flip Parallelogram", "Mouse Help", "Index", "Quick Reference", "About Quiltoras",
+                             "Undo", "Redo"})
         EXPECT_NE(html.find(item), std::string::npos) << item;
 }
 
@@ -590,7 +591,7 @@ TEST(RealProgram, MenuBarMirrorsTheModel) {
     });
     RunProgram();
     platform::SetBackend(nullptr);
-    EXPECT_EQ(barTexts, (std::vector<std::string>{"&File", "&Picture", "&Options", "F&lip Parallelogram", "&Mouse Help"}));
+    EXPECT_EQ(barTexts, (std::vector<std::string>{"&File", "&Picture", "&Options", "F&lip Parallelogram", "&Mouse Help", "&Edit"}));
     EXPECT_EQ(helpTexts, (std::vector<std::string>{"&Help"}));
     EXPECT_TRUE(expertChecked);
     EXPECT_TRUE(snapChecked);

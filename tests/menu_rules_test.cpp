@@ -33,7 +33,8 @@ TEST(MenuResource, Bar) {
         bool helpRight;
     } want[] = {{"&File", true, 0, false},     {"&Picture", true, 0, false},
                 {"&Options", true, 0, false},  {"F&lip Parallelogram", false, 70, false},
-                {"&Mouse Help", true, 0, false}, {"&Help", true, 0, true}};
+                {"&Mouse Help", true, 0, false}, {"&Help", true, 0, true},
+                {"&Edit", true, 0, false}};
     ASSERT_EQ(bar->size(), std::size(want));
     for (size_t i = 0; i < bar->size(); i++) {
         EXPECT_EQ((*bar)[i].text, want[i].text);
@@ -92,6 +93,9 @@ TEST(MenuResource, EveryItemInOrderWithItsInitialState) {
         {1, "&Quick Reference", 26, false, false},
         {1, "-", 0, false, false},
         {1, "&About Quiltoras...", 25, false, false},
+        {0, "&Edit", 0, false, false},
+        {1, "&Undo\tCtrl+Z", 110, false, true},
+        {1, "&Redo\tCtrl+Y", 111, false, true},
     };
     HMENU h = LoadQuiltorasMenu();
     std::vector<Row> got;
@@ -151,7 +155,8 @@ TEST(MenuModel, ByPositionAddressesTheBar) {
     EXPECT_TRUE(Grayed(h, 70));
     EXPECT_NE(GetMenuState(h, 5, MF_BYPOSITION) & MF_HELP, 0u);
     EXPECT_NE(GetMenuState(h, 0, MF_BYPOSITION) & MF_POPUP, 0u);
-    EXPECT_EQ(GetMenuState(h, 6, MF_BYPOSITION), 0xffff);
+    EXPECT_NE(GetMenuState(h, 6, MF_BYPOSITION) & MF_POPUP, 0u);  // Edit, after every original item
+    EXPECT_EQ(GetMenuState(h, 7, MF_BYPOSITION), 0xffff);
 }
 
 TEST(MenuModel, EachLoadIsAMenuOfItsOwn) {

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/accelerators.h"
 #include "platform/data_path.h"
 #include "platform/desktop/help_viewer.h"
 #include "platform/desktop/sdl_audio.h"
@@ -48,6 +49,17 @@ WPARAM KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     if (mods & Qt::ShiftModifier) k |= MK_SHIFT;
     if (mods & Qt::ControlModifier) k |= MK_CONTROL;
     return k;
+}
+
+// The Qt key of a virtual key an accelerator table names (letters, digits, F1 to F12,
+// Page Up and Page Down); 0 for a key without one.
+int QtKeyOf(UINT vk) {
+    if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + int(vk - 'A');
+    if (vk >= '0' && vk <= '9') return Qt::Key_0 + int(vk - '0');
+    if (vk >= VK_F1 && vk < VK_F1 + 12) return Qt::Key_F1 + int(vk - VK_F1);
+    if (vk == 0x21) return Qt::Key_PageUp;    // VK_PRIOR
+    if (vk == 0x22) return Qt::Key_PageDown;  // VK_NEXT
+    return 0;
 }
 
 // The program icon: the freedesktop icon beside the data, or the theme's.
@@ -265,10 +277,26 @@ GameWindow::GameWindow(QtBackend* backend, HWND hwnd) : backend_(backend), hwnd_
     setWindowIcon(ProgramIcon());
     view_ = new SurfaceView(backend, hwnd, true, this);
     setCentralWidget(view_);
-    // F1 goes to the game as a key, for its accelerator table to turn into a command.
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] { backend_->Posted(PostKeyInput(VK_F1)); });
+    // The keys of the accelerator tables go to the game as key presses, for its table to
+    // turn into commands.
+    std::vector<std::pair<UINT, WPARAM>> keys;
+    for (HACCEL h = 1; const std::vector<ACCEL>* entries = GetAcceleratorEntries(h); ++h) {
+        for (const ACCEL& a : *entries) {
+            const int qtKey = QtKeyOf(a.key);
+            if (!(a.fVirt & FVIRTKEY) || qtKey == 0) continue;
+            const WPARAM mods = ((a.fVirt & FSHIFT) ? MK_SHIFT : 0) | ((a.fVirt & FCONTROL) ? MK_CONTROL : 0);
+            if (std::find(keys.begin(), keys.end(), std::make_pair(UINT(a.key), mods)) != keys.end()) continue;
+            keys.emplace_back(a.key, mods);
+            QKeyCombination combo(Qt::KeyboardModifiers((mods & MK_SHIFT ? Qt::ShiftModifier : Qt::NoModifier) |
+                                                        (mods & MK_CONTROL ? Qt::ControlModifier : Qt::NoModifier)),
+                                  Qt::Key(qtKey));
+            auto* shortcut = new QShortcut(QKeySequence(combo), this);
+            shortcut->setContext(Qt::WindowShortcut);
+            const UINT vk = a.key;
+            connect(shortcut, &QShortcut::activated, this,
+                    [this, vk, mods] { backend_->Posted(PostKeyInput(vk, mods)); });
+        }
+    }
     Surface* s = GetWindowSurface(hwnd);
     if (s) resize(s->width, s->height + 30);
     RebuildMenu();

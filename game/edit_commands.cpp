@@ -1,0 +1,40 @@
+// Undo and Redo: the pieces go back to (or forward to) a noted arrangement, and the whole
+// window is painted again from the state, so nothing of the earlier arrangement stays.
+#include "game/edit_commands.h"
+
+#include "game/play_commands.h"
+#include "game/undo_history.h"
+
+void UpdateEditItems(HMENU hmenu) {
+    EnableMenuItem(hmenu, IDM_UNDO, CanUndoPieces() ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(hmenu, IDM_REDO, CanRedoPieces() ? MF_ENABLED : MF_GRAYED);
+}
+
+// A key can arrive while a piece is held: the gesture finishes first.
+static bool GestureUnderWay(void) { return nDragOn == 1 || nDirFlag == 1; }
+
+void CommandUndo(HWND hwnd) {
+    if (GestureUnderWay() || !UndoPieces()) return;
+    RepaintAll(hwnd);
+}
+
+void CommandRedo(HWND hwnd) {
+    if (GestureUnderWay() || !RedoPieces()) return;
+    RepaintAll(hwnd);
+}
+
+bool DoEditCommand(HWND hwnd, WPARAM wParam) {
+    switch (wParam) {
+    case IDM_UNDO: CommandUndo(hwnd); return true;
+    case IDM_REDO: CommandRedo(hwnd); return true;
+    default: return false;
+    }
+}
+
+void BeforeGestureOrCommand(HWND hwnd) { (void)hwnd; }
+
+void AfterGestureOrCommand(HWND hwnd) {
+    (void)hwnd;
+    NotePiecesChange();
+    UpdateEditItems(hMenu);
+}

@@ -1,0 +1,25 @@
+// The Edit menu, an addition to the original game: Undo, Redo and Hint, with command
+// numbers the original never used. The window procedure calls the two hooks around
+// every gesture and command.
+#pragma once
+
+#include "QUILTORA.h"
+
+#define IDM_UNDO 110
+#define IDM_REDO 111
+#define IDM_HINT 112
+
+// Runs Undo, Redo or Hint; false for any other number.
+bool DoEditCommand(HWND hwnd, WPARAM wParam);
+
+void CommandUndo(HWND hwnd);
+void CommandRedo(HWND hwnd);
+
+// Before a press or a command: what is shown only until the next input goes.
+void BeforeGestureOrCommand(HWND hwnd);
+// After a gesture or command: the history notes a change of the pieces, and the Edit
+// items are greyed or enabled to match.
+void AfterGestureOrCommand(HWND hwnd);
+
+// Greys Undo and Redo when there is nothing to undo or redo.
+void UpdateEditItems(HMENU hmenu);

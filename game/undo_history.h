@@ -1,0 +1,35 @@
+// The history of the pieces behind Undo and Redo. After every gesture and command the
+// window procedure notes where the pieces lie; when they differ from the last note, the
+// earlier arrangement becomes one step that Undo can go back to. A drag is noted once,
+// at its drop, so a whole move is one step. Nothing here draws.
+#pragma once
+
+#include "QUILTORA.h"
+
+// Where every piece lies: on the board with its six points, or at home.
+struct PiecesState {
+    int16_t nOnBoard[7];
+    POINT pt[7][6];   // meaningful for pieces on the board only
+    int16_t nLevel;   // the skill level the pieces were played at
+};
+
+void TakePiecesState(PiecesState* state);
+// Two states are the same when the same pieces lie on the board at the same points.
+bool SamePiecesState(const PiecesState& a, const PiecesState& b);
+// Lays the pieces out as the state has them; nothing is left staged or black. A state
+// played at another skill level is moved, as one figure, into the current play area.
+void PutPiecesState(const PiecesState& state);
+
+// Records a step when the pieces changed since the last note (not during a drag).
+void NotePiecesChange(void);
+// Forgets every step; the pieces as they lie now are where the history starts.
+void StartFreshHistory(void);
+// Forgets every step; a change since the last note is still recorded by the next note,
+// so it becomes the only step (New... can be undone, but nothing before it).
+void ForgetEarlierHistory(void);
+
+int CanUndoPieces(void);
+int CanRedoPieces(void);
+// One step back or forward; 1 when the pieces changed, 0 when there was nothing to do.
+int UndoPieces(void);
+int RedoPieces(void);
