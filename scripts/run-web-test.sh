@@ -24,7 +24,20 @@ if ! { scripts/build-web.sh && cmake --build build --target play_gestures; } >"$
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-gestures="$PWD/tests/web/take_drag_turn.gestures"
-# The headless frame, played in a folder of its own as the game's current folder.
-(cd "$work" && "$OLDPWD/build/play_gestures" "$gestures" "$work/expected.ppm")
-python3 tests/web/play_in_browser.py build-web "$gestures" "$work/expected.ppm" --out build-web/test-frames
+status=0
+# Each script: the headless frame, played in a folder of its own as the game's current
+# folder (with the bundled picture files in it, as the page has them), then the page.
+play() {
+  local name=$1; shift
+  local dir="$work/$name"
+  mkdir -p "$dir"
+  cp data/pictures/*.QUI "$dir/"
+  (cd "$dir" && "$OLDPWD/build/play_gestures" "$OLDPWD/tests/web/$name.gestures" "$dir/expected.ppm") || return 1
+  python3 tests/web/play_in_browser.py build-web "tests/web/$name.gestures" "$dir/expected.ppm" \
+    --out "build-web/test-frames/$name" "$@"
+}
+echo "browser test: take a piece, drag it onto the board, turn it"
+play take_drag_turn || status=1
+echo "browser test: Save Mode, save, reload"
+play save_and_reload --compare-file ANIMALS.QUI "$work/save_and_reload/ANIMALS.QUI" || status=1
+exit $status

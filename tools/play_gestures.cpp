@@ -10,7 +10,10 @@
 //   left-down X Y [KEYS]      left-up X Y [KEYS]
 //   right-down X Y [KEYS]     right-up X Y [KEYS]
 //   menu ID                   a menu choice
+//   choose-file NAME          the answer of the file dialog that the gesture before opened:
+//                             NAME in the current folder
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,6 +62,12 @@ int main(int argc, char** argv) {
             int id = 0;
             words >> name >> id;
             backend.PressInDialog(name, id);
+            continue;
+        }
+        if (verb == "choose-file") {
+            std::string name;
+            words >> name;
+            backend.ChooseFile((std::filesystem::current_path() / name).string());
             continue;
         }
         if (verb == "menu") {

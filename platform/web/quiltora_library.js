@@ -66,6 +66,7 @@ mergeInto(LibraryManager.library, {
       var r = document.getElementById('area').getBoundingClientRect();
       return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
     },
+    syncing: 0,      // writes to IndexedDB under way
     moveStart: 0,    // when the last drag step reached the game (for the measurements)
     mouse: function(e, msg) {
       var p = QW.areaPoint(e);
@@ -88,8 +89,7 @@ mergeInto(LibraryManager.library, {
     },
     modal: function(cls, title) {
       var d = QW.el('dialog', cls);
-      var bar = QW.el('div', 'title', title);
-      d.appendChild(bar);
+      if (title !== null) d.appendChild(QW.el('div', 'title', title));
       var body = QW.el('div', 'body');
       d.appendChild(body);
       document.body.appendChild(d);
@@ -133,6 +133,7 @@ mergeInto(LibraryManager.library, {
     // how long each drag step took from the event to the drawing on the canvas.
     window.quiltoraIdle = function() { return !!QW.wake && !QW.pending; };
     window.quiltoraDragSteps = [];
+    window.quiltoraStorageWritten = function() { return QW.syncing === 0 && !!QW.wake; };
     window.addEventListener('blur', function() { if (Module._qw_lose_capture()) QW.notify(); });
     window.addEventListener('keydown', function(e) {
       var vk = e.key === 'F1' ? 0x70 : e.key === 'Escape' ? 0x1B : e.key === 'Enter' ? 0x0D : 0;
@@ -285,7 +286,7 @@ mergeInto(LibraryManager.library, {
   qw_open_dialog__deps: ['$QW'],
   qw_open_dialog: function(json) {
     var t = JSON.parse(UTF8ToString(json)), f = QW.factor;
-    var m = QW.modal('layer', t.caption), d = m[0], body = m[1];
+    var m = QW.modal('layer', t.captioned ? t.caption : null), d = m[0], body = m[1];
     d.dataset.hdlg = t.hdlg;
     if (t.name) d.dataset.template = t.name;
     body.style.width = (t.w * f) + 'px';
@@ -537,7 +538,11 @@ mergeInto(LibraryManager.library, {
   // Writes the player's folder out to IndexedDB.
   qw_sync_storage__deps: ['$QW'],
   qw_sync_storage: function() {
-    FS.syncfs(false, function(err) { if (err) QW.status('Could not write to the browser storage.'); });
+    QW.syncing++;
+    FS.syncfs(false, function(err) {
+      QW.syncing--;
+      if (err) QW.status('Could not write to the browser storage.');
+    });
   },
 
   // A picture file the game wrote goes back to the player as a download.

@@ -78,8 +78,10 @@ const char* TextAlign(DWORD style) {
 
 std::string DialogJson(const Window& d) {
     bool framed = (d.style & (WS_DLGFRAME | WS_BORDER | DS_MODALFRAME)) != 0;
+    // Only a template with a caption style has a title bar.
+    bool captioned = (d.style & WS_CAPTION) == WS_CAPTION;
     std::string out = "{\"hdlg\":" + std::to_string(d.hwnd) + ",\"name\":" + JsonString(d.templateName) +
-                      ",\"caption\":" + JsonString(d.text.empty() ? "QUILTORAs" : d.text) +
+                      ",\"caption\":" + JsonString(d.text) + ",\"captioned\":" + JsonBool(captioned) +
                       ",\"x\":" + std::to_string(d.rect.left) + ",\"y\":" + std::to_string(d.rect.top) +
                       ",\"w\":" + std::to_string(d.clientWidth) + ",\"h\":" + std::to_string(d.clientHeight) +
                       ",\"framed\":" + JsonBool(framed) + ",\"controls\":[";

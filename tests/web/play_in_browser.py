@@ -4,9 +4,14 @@ mouse events on the page, and compares the canvas with the frame the headless ba
 showed for the same script (tools/play_gestures). Prints the page's load-to-first-paint
 time and its drag step time. Exit status 0 when every pixel agrees.
 
-Usage: play_in_browser.py PAGE_DIR GESTURES EXPECTED.ppm [--out DIR]"""
+With --compare-file NAME FILE the page is then reloaded, and the picture file NAME that
+the game keeps in the browser's storage must hold the bytes of FILE (the file the headless
+run wrote), so that a save survives a reload.
+
+Usage: play_in_browser.py PAGE_DIR GESTURES EXPECTED.ppm [--out DIR] [--compare-file NAME FILE]"""
 
 import argparse
+import json
 import base64
 import functools
 import http.server
@@ -97,6 +102,14 @@ class Page:
         if verb == "dialog":
             self.press_in_dialog(args[0], int(args[1]))
             return
+        if verb == "choose-file":
+            self.b.wait_for("!!document.querySelector('dialog.files')")
+            self.b.evaluate("(function(){var d=document.querySelector('dialog.files');"
+                            "d.querySelector('input.name').value=%s;"
+                            "d.querySelector('button[data-answer=\"1\"]').click();})()" % json.dumps(args[0]))
+            self.b.wait_for("!document.querySelector('dialog.files')")
+            self.idle()
+            return
         if verb == "menu":
             self.b.evaluate("document.querySelector('#menubar [data-id=\"%d\"]').click()" % int(args[0]))
             self.idle()
@@ -130,6 +143,7 @@ def main():
     ap.add_argument("gestures")
     ap.add_argument("expected")
     ap.add_argument("--out", default=None, help="folder for the two frames as PNG when they differ")
+    ap.add_argument("--compare-file", nargs=2, metavar=("NAME", "FILE"), default=None)
     opts = ap.parse_args()
 
     chromium = find_chromium()
@@ -151,6 +165,17 @@ def main():
                 page.play(line)
         shown = page.canvas_rgb()
         steps = browser.evaluate("window.quiltoraDragSteps")
+        kept = None
+        if opts.compare_file:
+            # The storage is written out once the game is idle; then the page starts afresh.
+            browser.wait_for("window.quiltoraStorageWritten && window.quiltoraStorageWritten()")
+            browser.send("Page.reload")
+            time.sleep(0.2)
+            browser.wait_for("window.quiltoraIdle && window.quiltoraIdle()", timeout=60)
+            kept = base64.b64decode(browser.evaluate(
+                "(function(){var b=Module.FS.readFile('/home/player/pictures/' + %s);var s='';"
+                "for(var i=0;i<b.length;i++)s+=String.fromCharCode(b[i]);return btoa(s);})()"
+                % json.dumps(opts.compare_file[0])))
     except BrowserError as e:
         print("browser test: FAILED: %s" % e)
         for line in browser.console()[-20:]:
@@ -181,6 +206,15 @@ def main():
             write_png(os.path.join(opts.out, "headless.png"), width, height, expected)
             print("browser test: both frames are in " + opts.out)
         return 1
+    if opts.compare_file:
+        with open(opts.compare_file[1], "rb") as f:
+            written = f.read()
+        if kept != written:
+            print("browser test: FAILED: after a reload %s holds %d bytes, the headless run wrote %d"
+                  % (opts.compare_file[0], len(kept), len(written)))
+            return 1
+        print("browser test: PASSED: after a reload %s holds the %d bytes the headless run wrote"
+              % (opts.compare_file[0], len(written)))
     print("browser test: PASSED: the canvas equals the headless frame (%d x %d)" % (width, height))
     return 0
 
