@@ -1,6 +1,5 @@
 #include "platform/desktop/help_viewer.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <system_error>
 
 #include "platform/data_path.h"
+#include "platform/help_file.h"
 
 namespace platform::desktop {
 
@@ -31,7 +31,9 @@ const QRegularExpression& AnchorPattern() {
 std::string FindHelpFile(const std::string& name) {
     if (name.empty()) return {};
     std::error_code ec;
-    if (std::filesystem::is_regular_file(name, ec)) return name;
+    // Whatever the name names is the help file, even a FIFO: the reader refuses that
+    // with a report, instead of silently showing another file.
+    if (std::filesystem::exists(name, ec)) return name;
     if (name.find('/') != std::string::npos) return {};
     return FindDataFile("help/" + name);
 }
@@ -117,18 +119,20 @@ bool HelpViewer::Load(const std::string& file) {
         return false;
     }
     if (path != loadedPath_) {
-        QFile f(QString::fromStdString(path));
-        if (!f.open(QIODevice::ReadOnly)) {
+        std::string text;
+        FileError error = ReadHelpFile(path, &text);
+        if (error != FileError::None) {
             loadedPath_.clear();
             html_.clear();
             current_.clear();
             history_.clear();
             browser_->clear();
             back_->setEnabled(false);
-            Report(QStringLiteral("The help file %1 cannot be read.").arg(QString::fromStdString(path)));
+            Report(QString::fromStdString(HelpFileProblem(error, path)));
             return false;
         }
-        html_ = QString::fromUtf8(f.readAll());
+        text = WithBreakableWords(text);
+        html_ = QString::fromUtf8(text.data(), qsizetype(text.size()));
         loadedPath_ = path;
         current_.clear();
         history_.clear();

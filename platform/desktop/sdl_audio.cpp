@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/data_path.h"
+#include "platform/wave_file.h"
 
 namespace platform::desktop {
 
@@ -36,10 +37,19 @@ bool SdlAudio::Play(const std::string& path) {
 }
 
 bool SdlAudio::PlayFile(const std::string& path) {
-    SDL_AudioSpec wav;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) return false;
+    // Read and checked by our own reader: a damaged header (a rate of 1 Hz, a huge size)
+    // is refused, and no sound plays longer than its cap.
+    WaveSound sound;
+    if (!ReadWaveFile(path, &sound)) return false;
+    SDL_AudioSpec wav{};
+    wav.freq = sound.rate;
+    wav.channels = Uint8(sound.channels);
+    wav.format = sound.format == WaveSampleFormat::U8    ? AUDIO_U8
+                 : sound.format == WaveSampleFormat::S16 ? AUDIO_S16LSB
+                 : sound.format == WaveSampleFormat::S32 ? AUDIO_S32LSB
+                                                         : AUDIO_F32LSB;
+    const Uint8* buffer = reinterpret_cast<const Uint8*>(sound.samples.data());
+    const Uint32 length = Uint32(sound.samples.size());
 
     if (device_ && (wav.freq != freq_ || wav.format != format_ || wav.channels != channels_)) {
         SDL_CloseAudioDevice(device_);
@@ -50,10 +60,7 @@ bool SdlAudio::PlayFile(const std::string& path) {
         want.callback = nullptr;  // queued audio
         want.samples = 1024;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (!device_) {
-            SDL_FreeWAV(buffer);
-            return false;
-        }
+        if (!device_) return false;
         freq_ = wav.freq;
         format_ = wav.format;
         channels_ = wav.channels;
@@ -61,7 +68,6 @@ bool SdlAudio::PlayFile(const std::string& path) {
 
     SDL_ClearQueuedAudio(device_);
     bool queued = SDL_QueueAudio(device_, buffer, length) == 0;
-    SDL_FreeWAV(buffer);
     if (!queued) return false;
     SDL_PauseAudioDevice(device_, 0);
     // Blocks until the device has taken all of it, then lets its last buffer sound out.
