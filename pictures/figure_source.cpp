@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "QUILTORA.h"
+#include "pictures/figure_grid.h"
 
 namespace figures {
 namespace {
@@ -137,8 +138,18 @@ Source ParseFigureSource(std::string_view text, const std::string& fileName) {
     std::string line;
     int nLine = 0;
     Figure* cur = nullptr;
+    bool bInGrid = false;
+    GridDrawing grid;
     while (std::getline(in, line)) {
         nLine++;
+        // A drawing row: "|" then one character per cell; '#' is a full cell there.
+        if (auto bar = line.find_first_not_of(" \t"); bar != std::string::npos && line[bar] == '|') {
+            std::string row = line.substr(bar + 1);
+            while (!row.empty() && (row.back() == ' ' || row.back() == '\r' || row.back() == '|')) row.pop_back();
+            if (!cur || !bInGrid) src.errors.push_back(Where(fileName, nLine) + "a drawing row outside a grid");
+            else grid.rows.push_back(row);
+            continue;
+        }
         if (auto h = line.find('#'); h != std::string::npos) line.erase(h);
         std::istringstream ls(line);
         std::vector<std::string> tok;
@@ -152,14 +163,45 @@ Source ParseFigureSource(std::string_view text, const std::string& fileName) {
             if (name.empty()) err("a figure needs a name");
             src.figures.push_back(Figure{name, false, {}, nLine});
             cur = &src.figures.back();
+            bInGrid = false;
         } else if (!cur) {
             err("\"" + tok[0] + "\" outside a figure");
         } else if (tok[0] == "convex" && tok.size() == 1) {
             cur->bConvex = true;
+        } else if ((tok[0] == "grid" || tok[0] == "grid45") && tok.size() == 1) {
+            if (bInGrid || !cur->pieces.empty()) err("a figure is either a drawing or piece lines, once");
+            bInGrid = true;
+            grid = GridDrawing{tok[0] == "grid" ? 44 : 31, {}, {}, nLine};
+        } else if (tok[0] == "swing") {
+            // swing N about X Y cells R C [R C ...]
+            Swing sw;
+            sw.nLine = nLine;
+            bool bOk = bInGrid && tok.size() >= 8 && tok.size() % 2 == 0 && ParseInt(tok[1], sw.nSteps) &&
+                       tok[2] == "about" && ParseInt(tok[3], sw.x) && ParseInt(tok[4], sw.y) && tok[5] == "cells" &&
+                       sw.nSteps != 0 && std::abs(sw.nSteps) < 16;
+            for (size_t i = 6; bOk && i + 1 < tok.size(); i += 2) {
+                int r = 0, c = 0;
+                bOk = ParseInt(tok[i], r) && ParseInt(tok[i + 1], c);
+                sw.cells.push_back({r, c});
+            }
+            if (bOk) grid.swings.push_back(sw);
+            else err("expected \"swing N about X Y cells ROW COLUMN ...\" after a grid, N steps of 22.5 degrees");
         } else if (tok[0] == "end" && tok.size() == 1) {
+            if (bInGrid) {
+                std::string e;
+                cur->pieces = LayGridFigure(grid, e);
+                if (!e.empty()) err(e);
+                bInGrid = false;
+                if (!e.empty()) {
+                    cur = nullptr;
+                    continue;
+                }
+            }
             if (cur->pieces.size() != 7) err("a figure needs all seven pieces, this one has " +
                                              std::to_string(cur->pieces.size()));
             cur = nullptr;
+        } else if (bInGrid) {
+            err("a drawn figure has no piece lines");
         } else {
             Placement pl;
             pl.nLine = nLine;
@@ -202,6 +244,14 @@ std::vector<PolyPt> PiecePolygon(int nPiece) {
 }
 
 double PolygonArea(const std::vector<PolyPt>& poly) { return std::fabs(SignedArea(poly)); }
+
+bool PointInPolygon(double x, double y, const std::vector<PolyPt>& p) {
+    bool in = false;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+            in = !in;
+    return in;
+}
 
 double Perimeter(const std::vector<PolyPt>& p) {
     double s = 0;
@@ -329,7 +379,7 @@ std::vector<std::string> BuildFigure(const Figure& fig) {
         if (pl.bSnap) {
             POINT before = pt[5];
             SnapShape();
-            if (pt[5].x != before.x || pt[5].y != before.y)
+            if (!pl.bFollowSnap && (pt[5].x != before.x || pt[5].y != before.y))
                 err(pl.nLine, Fmt("piece %s snaps by (%d,%d) onto another corner; move it or add nosnap",
                                   kPieceNames[n], pt[5].x - before.x, pt[5].y - before.y));
         }

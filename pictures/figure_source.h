@@ -23,6 +23,7 @@ struct Placement {
     int nTargetCorner = 0;
     int dx = 0, dy = 0; // ... moved on by this offset
     bool bSnap = true;  // dropped with Snap To Shape on
+    bool bFollowSnap = false;  // ... and kept where the snap pulls it (laid from a drawing)
     int nLine = 0;
 };
 
@@ -57,6 +58,7 @@ double PolygonArea(const std::vector<PolyPt>& poly);  // absolute
 double OverlapArea(const std::vector<PolyPt>& a, const std::vector<PolyPt>& b);  // convex a and b
 double Perimeter(const std::vector<PolyPt>& poly);
 std::vector<PolyPt> ConvexHull(std::vector<PolyPt> pts);
+bool PointInPolygon(double x, double y, const std::vector<PolyPt>& poly);  // even-odd rule
 
 // The .QUI file a source file is built into: "src/animals.txt" gives "ANIMALS.QUI".
 std::string PictureFileFor(const std::string& sourcePath);

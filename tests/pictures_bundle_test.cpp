@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "QUILTORA.h"
+#include "pictures/figure_grade.h"
+#include "pictures/figure_likeness.h"
 #include "pictures/figure_source.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +101,7 @@ TEST_P(BundledFile, SourceRebuildsEveryRecordByteForByte) {
     fs::path out = tmp.path / "REBUILT.QUI";
     ASSERT_TRUE(SetPictureFileName(out.c_str()));
     nPicCnt = 0;
+    src.figures = figures::EasiestFirst(src.figures);
     for (const auto& fig : src.figures) {
         ASSERT_TRUE(figures::BuildFigure(fig).empty()) << fig.name;
         ASSERT_EQ(SavePic(), PIC_SAVE_OK) << fig.name;
@@ -113,7 +117,47 @@ TEST_P(BundledFile, SourceRebuildsEveryRecordByteForByte) {
     }
 }
 
+TEST_P(BundledFile, FiguresGoFromEasiestToHardest) {
+    ASSERT_TRUE(SetPictureFileName(FileOf(GetParam()).c_str()));
+    int n = LoadPics();
+    ASSERT_EQ(n, (int)src.figures.size());
+    // Graded from the stored pictures themselves, not from the sources' order.
+    int nLast = -1;
+    for (int i = 0; i < n; i++) {
+        std::vector<std::vector<figures::PolyPt>> pieces;
+        for (int p = 0; p < 7; p++) {
+            std::vector<figures::PolyPt> poly;
+            int nCorners = (p == 3 || p == 6) ? 4 : 3;
+            for (int k = 0; k < nCorners; k++) poly.push_back({(double)ptPics[i][p][k].x, (double)ptPics[i][p][k].y});
+            pieces.push_back(poly);
+        }
+        int nTurned = 0;
+        for (int p = 0; p < 7; p++) {
+            // An edge off the 45-degree directions marks a piece turned by an odd step.
+            double a = std::atan2(pieces[p][1].y - pieces[p][0].y, pieces[p][1].x - pieces[p][0].x) * 180 / M_PI;
+            double m = std::fmod(a + 360, 45);
+            nTurned += (m > 11.25 && m < 33.75) ? 1 : 0;
+        }
+        int nScore = figures::GradePieces(pieces, nTurned).nScore;
+        EXPECT_GE(nScore, nLast) << "figure " << i + 1;
+        nLast = nScore;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Library, BundledFile, ::testing::ValuesIn(kBundled));
+
+TEST(BundledLibrary, NoTwoFiguresLookAlikeUnderTurnsAndMirrorings) {
+    std::vector<figures::Silhouette> all;
+    std::vector<std::string> names;
+    for (const char* name : kBundled)
+        for (const auto& fig : figures::ReadFigureSource(SourceOf(name).string()).figures) {
+            ASSERT_TRUE(figures::BuildFigure(fig).empty()) << fig.name;
+            all.push_back(figures::SilhouetteOfBoard());
+            names.push_back(std::string(name) + " \"" + fig.name + "\"");
+        }
+    for (const auto& p : figures::FindLikePairs(all))
+        ADD_FAILURE() << names[p.a] << " and " << names[p.b] << " differ by " << 100 * p.fDifference << "%";
+}
 
 TEST(BundledLibrary, EveryPictureFileHasASourceAndTogetherThereAreAtLeastAHundred) {
     std::vector<std::string> files;

@@ -6,10 +6,16 @@
 //   make_pictures --check SRC_DIR [SHEET_DIR]
 //       checks the sources and writes no picture file; with SHEET_DIR, draws what was built
 //       as SHEET_DIR/<name>-preview.png, at full size with each piece in its own grey
+//   Each file's figures are ordered from easiest to hardest (pictures/figure_grade.h), and
+//   no two figures of the whole library may look alike (pictures/figure_likeness.h): the
+//   contact sheets show each figure's grade after its number.
+//   make_pictures --grades SRC_DIR     lists every figure's difficulty, file by file
+//   make_pictures --pieces FILE        prints a source's figures as piece lines, drawn ones as laid
 //   make_pictures --corners            lists every piece's corners, relative to its point 5,
 //                                      for each rotation (a help for writing sources)
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,6 +23,8 @@
 
 #include "QUILTORA.h"
 #include <png.h>
+#include "pictures/figure_grade.h"
+#include "pictures/figure_likeness.h"
 #include "pictures/figure_source.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +48,7 @@ const unsigned char kDigits[10][7] = {
     {31, 2, 4, 2, 1, 17, 14},     {2, 6, 10, 18, 31, 2, 2},  {31, 16, 30, 1, 1, 17, 14},
     {6, 8, 16, 30, 17, 17, 14},   {31, 1, 2, 4, 8, 8, 8},    {14, 17, 17, 14, 17, 17, 14},
     {14, 17, 17, 15, 1, 2, 12}};
+const unsigned char kSlash[7] = {1, 1, 2, 4, 8, 16, 16};
 
 struct Sheet {
     int w, h;
@@ -49,13 +58,14 @@ struct Sheet {
     }
 };
 
-void DrawNumber(Sheet& s, int x, int y, int n) {
-    std::string t = std::to_string(n);
+// Draws digits and '/' at (x, y), two pixels a dot.
+void DrawText(Sheet& s, int x, int y, const std::string& t, unsigned char grey) {
     for (char c : t) {
-        for (int r = 0; r < 7; r++)
+        const unsigned char* g = c == '/' ? kSlash : (c >= '0' && c <= '9') ? kDigits[c - '0'] : nullptr;
+        for (int r = 0; g && r < 7; r++)
             for (int b = 0; b < 5; b++)
-                if (kDigits[c - '0'][r] & (16 >> b))
-                    for (int k = 0; k < 4; k++) s.Set(x + b * 2 + k % 2, y + r * 2 + k / 2, 90);
+                if (g[r] & (16 >> b))
+                    for (int k = 0; k < 4; k++) s.Set(x + b * 2 + k % 2, y + r * 2 + k / 2, grey);
         x += 12;
     }
 }
@@ -85,7 +95,9 @@ void FillPiece(Sheet& s, const POINT* pt, int ox, int oy, unsigned char grey, in
 typedef POINT Picture[7][6];
 
 // bShaded draws each piece in its own grey, to see how a figure is laid.
-bool WriteContactSheet(const std::string& path, const Picture* pics, int nCount, bool bShaded = false) {
+// Each cell shows the figure's number and, at its right, its grade out of five.
+bool WriteContactSheet(const std::string& path, const Picture* pics, const std::vector<int>& grades, bool bShaded = false) {
+    int nCount = (int)grades.size();
     const Layout& l = bShaded ? kPreviewLayout : kSheetLayout;
     const int kCols = l.cols, kCellW = l.cellW, kCellH = l.cellH;
     int rows = (nCount + kCols - 1) / kCols;
@@ -95,7 +107,8 @@ bool WriteContactSheet(const std::string& path, const Picture* pics, int nCount,
         int cx = (n % kCols) * kCellW, cy = (n / kCols) * kCellH;
         for (int x = cx; x < cx + kCellW; x++) s.Set(x, cy + kCellH - 1, 200);
         for (int y = cy; y < cy + kCellH; y++) s.Set(cx + kCellW - 1, y, 200);
-        DrawNumber(s, cx + 4, cy + 4, n + 1);
+        DrawText(s, cx + 4, cy + 4, std::to_string(n + 1), 90);
+        DrawText(s, cx + kCellW - 4 - 3 * 12, cy + 4, std::to_string(grades[n]) + "/5", 150);
         for (int p = 0; p < 7; p++) FillPiece(s, pics[n][p], cx + 3, cy + 18, bShaded ? (unsigned char)(20 + 25 * p) : 0, l.scale);
     }
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -143,8 +156,14 @@ std::vector<fs::path> Sources(const fs::path& dir) {
     return v;
 }
 
-// Checks (and with outDir, writes) one source file; returns the number of problems.
-int BuildFile(const fs::path& src, const fs::path* outDir, const fs::path* sheetDir) {
+struct SourceFile {
+    fs::path path;
+    std::vector<figures::Figure> figures;  // easiest first
+    std::vector<int> grades;
+};
+
+// Reads and checks one source file; returns the number of problems.
+int CheckFile(const fs::path& src, SourceFile& out) {
     figures::Source s = figures::ReadFigureSource(src.string());
     int nErr = 0;
     for (const auto& e : s.errors) {
@@ -163,81 +182,149 @@ int BuildFile(const fs::path& src, const fs::path* outDir, const fs::path* sheet
             nErr++;
         }
     }
-    if (!outDir && sheetDir) {
-        // A quick look at the figures as built, errors and all, without writing a file.
-        std::vector<Picture> pics(s.figures.size());
-        for (size_t n = 0; n < s.figures.size(); n++) {
-            figures::BuildFigure(s.figures[n]);
-            for (int p = 0; p < 7; p++)
-                for (int k = 0; k < 6; k++) {
-                    pics[n][p][k].x = (int16_t)(SHAPE[p].ptcurr[k].x + rectRight.left - rectLeft.left);
-                    pics[n][p][k].y = SHAPE[p].ptcurr[k].y;
-                }
-        }
-        fs::path png = *sheetDir / (src.stem().string() + "-preview.png");
-        WriteContactSheet(png.string(), pics.data(), (int)pics.size(), true);
-        std::printf("%s\n", png.c_str());
-    }
-    if (nErr || !outDir) return nErr;
+    out.path = src;
+    out.figures = nErr ? s.figures : figures::EasiestFirst(s.figures);
+    for (const auto& f : out.figures) out.grades.push_back(figures::GradeFigure(f).nGrade);
+    return nErr;
+}
 
-    fs::path out = *outDir / figures::PictureFileFor(src.string());
+void TakeBoard(Picture& pic) {
+    for (int p = 0; p < 7; p++)
+        for (int k = 0; k < 6; k++) {
+            pic[p][k].x = (int16_t)(SHAPE[p].ptcurr[k].x + rectRight.left - rectLeft.left);
+            pic[p][k].y = SHAPE[p].ptcurr[k].y;
+        }
+}
+
+// A look at the figures as built, in the order of their source, errors and all.
+void WritePreview(const fs::path& src, const fs::path& sheetDir) {
+    figures::Source s = figures::ReadFigureSource(src.string());
+    std::vector<Picture> pics(s.figures.size());
+    std::vector<int> grades;
+    for (size_t n = 0; n < s.figures.size(); n++) {
+        grades.push_back(figures::GradeFigure(s.figures[n]).nGrade);
+        TakeBoard(pics[n]);
+    }
+    fs::path png = sheetDir / (src.stem().string() + "-preview.png");
+    WriteContactSheet(png.string(), pics.data(), grades, true);
+    std::printf("%s\n", png.c_str());
+}
+
+// Every pair of figures in the library that look alike; returns how many.
+int ReportLikeFigures(const std::vector<SourceFile>& files, double fLikeLimit) {
+    std::vector<figures::Silhouette> all;
+    std::vector<std::pair<size_t, size_t>> where;
+    for (size_t f = 0; f < files.size(); f++)
+        for (size_t n = 0; n < files[f].figures.size(); n++) {
+            figures::BuildFigure(files[f].figures[n]);
+            all.push_back(figures::SilhouetteOfBoard());
+            where.push_back({f, n});
+        }
+    auto pairs = figures::FindLikePairs(all, fLikeLimit);
+    for (const auto& p : pairs) {
+        auto [fa, na] = where[p.a];
+        auto [fb, nb] = where[p.b];
+        std::fprintf(stderr, "%s \"%s\" and %s \"%s\" look alike: %.1f%% of the area differs\n",
+                     files[fa].path.filename().c_str(), files[fa].figures[na].name.c_str(),
+                     files[fb].path.filename().c_str(), files[fb].figures[nb].name.c_str(), 100 * p.fDifference);
+    }
+    return (int)pairs.size();
+}
+
+// Writes one picture file through Save, and its contact sheet.
+bool WriteFile(const SourceFile& sf, const fs::path& outDir, const fs::path* sheetDir) {
+    fs::path out = outDir / figures::PictureFileFor(sf.path.string());
     std::error_code ec;
     fs::remove(out, ec);
     if (!SetPictureFileName(out.c_str())) {
         std::fprintf(stderr, "%s: path too long\n", out.c_str());
-        return 1;
+        return false;
     }
     nPicCnt = 0;
-    for (size_t n = 0; n < s.figures.size(); n++) {
-        figures::BuildFigure(s.figures[n]);
+    for (size_t n = 0; n < sf.figures.size(); n++) {
+        figures::BuildFigure(sf.figures[n]);
         int r = SavePic();
         if (r != PIC_SAVE_OK) {
             std::fprintf(stderr, "%s: saving figure %zu failed (%d)\n", out.c_str(), n + 1, r);
-            return 1;
+            return false;
         }
     }
     int nLoaded = LoadPics();
-    if (nLoaded != (int)s.figures.size()) {
-        std::fprintf(stderr, "%s: reads back %d pictures, not %zu\n", out.c_str(), nLoaded, s.figures.size());
-        return 1;
+    if (nLoaded != (int)sf.figures.size()) {
+        std::fprintf(stderr, "%s: reads back %d pictures, not %zu\n", out.c_str(), nLoaded, sf.figures.size());
+        return false;
     }
     std::printf("%s: %d pictures\n", out.c_str(), nLoaded);
     if (sheetDir) {
         fs::path png = *sheetDir / (out.stem().string() + ".png");
-        if (!WriteContactSheet(png.string(), ptPics, nLoaded)) {
+        if (!WriteContactSheet(png.string(), ptPics, sf.grades)) {
             std::fprintf(stderr, "%s: cannot be written\n", png.c_str());
-            return 1;
+            return false;
         }
         std::printf("%s\n", png.c_str());
     }
-    return 0;
+    return true;
 }
 
 }  // namespace
+
+// Prints every figure of a source file as piece lines, drawn figures as laid.
+int ListPieces(const char* path) {
+    const char* names[7] = {"L1", "L2", "M", "Sq", "S1", "S2", "P"};
+    figures::Source s = figures::ReadFigureSource(path);
+    for (const auto& e : s.errors) std::fprintf(stderr, "%s\n", e.c_str());
+    for (const auto& f : s.figures) {
+        std::printf("figure %s\n", f.name.c_str());
+        for (const auto& p : f.pieces) {
+            std::printf("%-2s r%-2d%s ", names[p.nPiece], p.nRot, p.bFlip ? " flip" : "     ");
+            if (p.bAttach) std::printf("c%d -> %s c%d", p.nCorner, names[p.nTarget], p.nTargetCorner);
+            else if (p.bCornerAt) std::printf("c%d at %d %d", p.nCorner, p.x, p.y);
+            else std::printf("at %d %d", p.x, p.y);
+            if (p.bAttach && (p.dx || p.dy)) std::printf(" %d %d", p.dx, p.dy);
+            std::printf("%s\n", p.bSnap ? "" : " nosnap");
+        }
+        std::printf("end\n\n");
+    }
+    return s.errors.empty() ? 0 : 1;
+}
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--corners") == 0) {
         ListCorners();
         return 0;
     }
-    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--check") == 0) {
-        int nErr = 0;
-        fs::path sheetDir = argc == 4 ? fs::path(argv[3]) : fs::path();
-        for (const auto& src : Sources(argv[2])) nErr += BuildFile(src, nullptr, argc == 4 ? &sheetDir : nullptr);
-        return nErr ? 1 : 0;
-    }
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s SRC_DIR OUT_DIR [SHEET_DIR] | --check SRC_DIR [SHEET_DIR] | --corners\n", argv[0]);
+    if (argc == 3 && std::strcmp(argv[1], "--pieces") == 0) return ListPieces(argv[2]);
+    bool bGrades = argc == 3 && std::strcmp(argv[1], "--grades") == 0;
+    bool bCheck = bGrades || (argc >= 2 && std::strcmp(argv[1], "--check") == 0);
+    if (bCheck ? (argc != 3 && argc != 4) : (argc != 3 && argc != 4)) {
+        std::fprintf(stderr, "usage: %s SRC_DIR OUT_DIR [SHEET_DIR] | --check SRC_DIR [SHEET_DIR] | --grades SRC_DIR | --corners\n", argv[0]);
         return 2;
     }
+    std::vector<SourceFile> files;
+    int nErr = 0;
+    for (const auto& src : Sources(argv[bCheck ? 2 : 1])) {
+        files.emplace_back();
+        nErr += CheckFile(src, files.back());
+    }
+    if (bCheck && argc == 4)
+        for (const auto& sf : files) WritePreview(sf.path, argv[3]);
+    if (nErr) return 1;
+    if (bGrades) {
+        for (const auto& sf : files)
+            for (const auto& f : sf.figures) {
+                auto d = figures::GradeFigure(f);
+                std::printf("%-14s %3d  grade %d  inside %.2f turned %d  %s\n",
+                            sf.path.filename().c_str(), d.nScore, d.nGrade, d.fInside, d.nTurned,
+                            f.name.c_str());
+            }
+        return 0;
+    }
+    if (ReportLikeFigures(files, figures::kLikeLimit)) return 1;
+    if (bCheck) return 0;
     fs::path outDir = argv[2];
     fs::path sheetDir = argc == 4 ? fs::path(argv[3]) : fs::path();
-    int nErr = 0;
-    auto srcs = Sources(argv[1]);
-    for (const auto& src : srcs) nErr += BuildFile(src, nullptr, nullptr);
-    if (nErr) return 1;
     if (argc == 4) fs::create_directories(sheetDir);
-    for (const auto& src : srcs)
-        if (BuildFile(src, &outDir, argc == 4 ? &sheetDir : nullptr)) return 1;
+    for (const auto& sf : files)
+        if (!WriteFile(sf, outDir, argc == 4 ? &sheetDir : nullptr)) return 1;
     return 0;
 }
