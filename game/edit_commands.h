@@ -21,5 +21,6 @@ void BeforeGestureOrCommand(HWND hwnd);
 // items are greyed or enabled to match.
 void AfterGestureOrCommand(HWND hwnd);
 
-// Greys Undo and Redo when there is nothing to undo or redo.
+// Greys Undo and Redo when there is nothing to undo or redo, and Hint while no picture
+// is in play.
 void UpdateEditItems(HMENU hmenu);

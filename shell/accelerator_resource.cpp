@@ -10,5 +10,6 @@ void RegisterQuiltorasAccelerators(void) {
         ACCEL{FVIRTKEY | FCONTROL, 'Z', IDM_UNDO},
         ACCEL{FVIRTKEY | FCONTROL, 'Y', IDM_REDO},
         ACCEL{FVIRTKEY | FCONTROL | FSHIFT, 'Z', IDM_REDO},
+        ACCEL{FVIRTKEY, 'H', IDM_HINT},
     });
 }

@@ -50,7 +50,9 @@ const MenuTemplateEntry kQuiltorasMenu[] = {
     // An addition: after every original item, so none of them moves.
     {MF_POPUP | MF_END, 0, "&Edit"},
         {MF_STRING | MF_GRAYED, IDM_UNDO, "&Undo\tCtrl+Z"},
-        {MF_STRING | MF_GRAYED | MF_END, IDM_REDO, "&Redo\tCtrl+Y"},
+        {MF_STRING | MF_GRAYED, IDM_REDO, "&Redo\tCtrl+Y"},
+        {MF_SEPARATOR, 0, ""},
+        {MF_STRING | MF_GRAYED | MF_END, IDM_HINT, "&Hint\tH"},
 };
 
 }  // namespace

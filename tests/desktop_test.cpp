@@ -338,7 +338,7 @@ TEST(HelpFile, HasEveryTopicTheGameAsksFor) {
     for (const char* item : {"New...", "Open...", "Save", "Close", "Exit", "Select...", "Clear Screen", "Beginner",
                              "Novice", "Expert", "Show Answer", "Snap To Shape", "Sound", "Save Mode",
                              "Flip Parallelogram", "Mouse Help", "Index", "Quick Reference", "About Quiltoras",
-                             "Undo", "Redo"})
+                             "Undo", "Redo", "Hint"})
         EXPECT_NE(html.find(item), std::string::npos) << item;
 }
 

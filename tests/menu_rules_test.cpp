@@ -96,6 +96,8 @@ TEST(MenuResource, EveryItemInOrderWithItsInitialState) {
         {0, "&Edit", 0, false, false},
         {1, "&Undo\tCtrl+Z", 110, false, true},
         {1, "&Redo\tCtrl+Y", 111, false, true},
+        {1, "-", 0, false, false},
+        {1, "&Hint\tH", 112, false, true},
     };
     HMENU h = LoadQuiltorasMenu();
     std::vector<Row> got;

@@ -1,0 +1,421 @@
+// The hint, played headless with bundled figures: after 0, 3 and 6 pieces in place at each
+// level, the hint's outline shows a free place of the hinted piece's kind, and the piece,
+// taken from the bar, turned with clicks and dragged onto the outline, is one more piece
+// in place; the seventh completes the figure.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "QUILTORA.h"
+#include "game/edit_commands.h"
+#include "game/hint_outline.h"
+#include "game/progress_store.h"
+#include "tests/play_scenarios.h"
+
+using namespace play_test;
+
+namespace {
+
+constexpr RECT kClient = {0, 0, 640, 480};
+constexpr int kKind[7] = {0, 0, 1, 2, 3, 3, 4};  // congruent pieces share a kind
+
+std::vector<std::string> BundledFiles() {
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures"))
+        if (e.path().extension() == ".QUI") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Each corner of a lies within tol of a corner of b and the other way round.
+bool SameCorners(const POINT* a, const POINT* b, int tol) {
+    auto covered = [tol](const POINT* p, const POINT* q) {
+        for (int k = 0; k < 4; k++) {
+            bool found = false;
+            for (int m = 0; m < 4; m++) found = found || (std::abs(p[k].x - q[m].x) <= tol && std::abs(p[k].y - q[m].y) <= tol);
+            if (!found) return false;
+        }
+        return true;
+    };
+    return covered(a, b) && covered(b, a);
+}
+
+// The place of piece `slot` of the picture in play, moved by (dx, dy).
+void PlaceOf(int slot, int dx, int dy, POINT out[6]) {
+    for (int k = 0; k < 6; k++) out[k] = Offset(ptSelect[slot][k], dx, dy);
+}
+
+// The building area's frame of the solution: at Expert the left half, a few pixels off the
+// Save Mode relation where the figure leaves room (so the hint must follow the pieces).
+POINT BuildShift(bool off) {
+    if (nLevel != 3) return POINT{0, 0};
+    if (!off) return POINT{-313, 0};
+    int xmin = 9999, xmax = -9999, ymin = 9999, ymax = -9999;
+    for (int i = 0; i < 7; i++)
+        for (int k = 0; k < 4; k++) {
+            xmin = std::min<int>(xmin, ptSelect[i][k].x - 313);
+            xmax = std::max<int>(xmax, ptSelect[i][k].x - 313);
+            ymin = std::min<int>(ymin, ptSelect[i][k].y);
+            ymax = std::max<int>(ymax, ptSelect[i][k].y);
+        }
+    const int dx = (xmin - 6 >= rectLeft.left + 2) ? -6 : (xmax + 6 <= rectLeft.right - 2) ? 6 : 0;
+    const int dy = (ymax + 5 <= rectLeft.bottom - 3) ? 5 : (ymin - 5 >= rectLeft.top + 2) ? -5 : 0;
+    return POINT{int16_t(-313 + dx), int16_t(dy)};
+}
+
+// Lays pieces into places (a fixture: the state, then a repaint).
+void LayPieces(HeadlessGame& game, const std::vector<std::pair<int, int>>& pieceAtSlot, POINT d) {
+    for (auto [piece, slot] : pieceAtSlot) {
+        PlaceOf(slot, d.x, d.y, SHAPE[piece].ptcurr);
+        SHAPE[piece].nShapeOnBoard = 1;
+        nAnyShapeOnBoard = 1;
+    }
+    InvalidateRect(game.Main(), nullptr, TRUE);
+    UpdateWindow(game.Main());
+}
+
+POINT Centroid(int k) {
+    const POINT* p = SHAPE[k].ptcurr;
+    const bool triangle = p[3].x == p[0].x && p[3].y == p[0].y;
+    const int n = triangle ? 3 : 4;
+    int x = 0, y = 0;
+    for (int i = 0; i < n; i++) {
+        x += p[i].x;
+        y += p[i].y;
+    }
+    return POINT{int16_t(x / n), int16_t(y / n)};
+}
+
+// The script grows as the game runs: each step appends the next, so that a step can
+// depend on where the last left the pieces.
+using Then = std::function<void()>;
+
+// Plays piece k onto `target` as a player would: from the bar into the middle of the
+// play area, turned there with left clicks (flipped first if it must be), then dragged
+// onto the place. `then` runs when it is down.
+void PlayPieceOnto(HeadlessBackend& s, int k, const POINT* target, Then then) {
+    auto goal = std::make_shared<std::vector<POINT>>(target, target + 6);
+    const POINT middle = nLevel == 3 ? POINT{156, 265} : POINT{314, 265};
+    if (SHAPE[k].nShapeOnBoard != 1) {
+        PickFromBar(s, k);
+        const POINT from = HomeInterior(k);
+        s.LeftDrag(from.x, from.y, from.x + middle.x - SHAPE[k].ptorg[5].x, from.y + middle.y - SHAPE[k].ptorg[5].y);
+    }
+    s.Do([&s, k, goal, then] {
+        // Which flip and how many turns make it look like its place: tried on the piece's
+        // points, which are then put back.
+        POINT saved[6];
+        std::copy(SHAPE[k].ptcurr, SHAPE[k].ptcurr + 6, saved);
+        int nTurns = -1;
+        bool bFlip = false;
+        for (int flip = 0; flip < (k == 6 ? 2 : 1) && nTurns < 0; flip++) {
+            std::copy(saved, saved + 6, SHAPE[k].ptcurr);
+            if (flip)
+                for (int i = 0; i < 5; i++) SHAPE[k].ptcurr[i].x = int16_t(2 * SHAPE[k].ptcurr[5].x - SHAPE[k].ptcurr[i].x);
+            for (int n = 0; n < 16 && nTurns < 0; n++) {
+                POINT there[6];
+                for (int i = 0; i < 6; i++)
+                    there[i] = Offset((*goal)[i], SHAPE[k].ptcurr[5].x - (*goal)[5].x, SHAPE[k].ptcurr[5].y - (*goal)[5].y);
+                if (SameCorners(SHAPE[k].ptcurr, there, 1)) {
+                    nTurns = n;
+                    bFlip = flip == 1;
+                } else {
+                    RotateShapePoints(k, 1);
+                }
+            }
+        }
+        std::copy(saved, saved + 6, SHAPE[k].ptcurr);
+        ASSERT_GE(nTurns, 0) << "no turn of piece " << k << " looks like the place shown";
+        if (bFlip) s.MenuCommand(70);
+        auto turn = std::make_shared<std::function<void(int)>>();
+        *turn = [&s, k, goal, then, turn](int left) {
+            if (left > 0) {
+                const POINT c = Centroid(k);
+                s.LeftClick(c.x, c.y);
+                s.Do([turn, left] { (*turn)(left - 1); });
+                return;
+            }
+            const POINT c = Centroid(k);
+            s.LeftDrag(c.x, c.y, c.x + (*goal)[5].x - SHAPE[k].ptcurr[5].x, c.y + (*goal)[5].y - SHAPE[k].ptcurr[5].y);
+            s.Do(then);
+        };
+        s.Do([turn, nTurns] { (*turn)(nTurns); });
+    });
+}
+
+// Opens the first figure of a picture file at a level.
+void OpenFigure(HeadlessGame& game, HeadlessBackend& s, const std::string& file, UINT level) {
+    setenv("XDG_STATE_HOME", game.PathOf("state").c_str(), 1);
+    game.DismissAbout();
+    if (level != 92) s.MenuCommand(level);
+    s.ChooseFile(file);
+    s.MenuCommand(85);
+    s.PressInDialog("SELPIC", IDOK);
+}
+
+void RunToEnd(HeadlessGame& game) {
+    game.Run();
+    EXPECT_EQ(game.Script().PendingSteps(), 0u) << "the whole script was played";
+    EXPECT_TRUE(game.Record().ScriptErrors().empty());
+}
+
+// ---- After 0, 3 and 6 pieces in place ------------------------------------------------------
+
+struct ProgressCase {
+    const char* levelName;
+    UINT level;
+    int nPlaced;
+    std::string file;
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.levelName << c.nPlaced << " " << c.file; }
+
+// Pieces already in place, as (piece, place): congruent pieces swapped in some of them.
+std::vector<std::pair<int, int>> PlacedFor(int n) {
+    if (n == 3) return {{1, 0}, {3, 3}, {5, 4}};
+    if (n == 6) return {{1, 0}, {2, 2}, {3, 3}, {4, 5}, {5, 4}, {6, 6}};
+    return {};
+}
+
+class HintAfterPieces : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(HintAfterPieces, PointsAtAPlaceThatTheHintedPieceFills) {
+    const ProgressCase& c = GetParam();
+    HeadlessGame game;
+    auto& s = game.Script();
+    const auto placed = PlacedFor(c.nPlaced);
+    POINT d{};
+    HintPlace hint;
+    OpenFigure(game, s, c.file, c.level);
+    s.Do([&] {
+        ASSERT_EQ(nPicOnBoard, 1);
+        d = BuildShift(c.nPlaced > 0);
+        LayPieces(game, placed, d);
+        EXPECT_EQ(PictureSolved(), 0);
+    });
+    s.Key('H');
+    s.Do([&] {
+        ASSERT_TRUE(ShownHint(&hint)) << "a hint is shown";
+        bool bFree = true, bPlaced = false;
+        for (auto [piece, slot] : placed) {
+            bPlaced = bPlaced || piece == hint.nPiece;
+            POINT taken[6];
+            PlaceOf(slot, d.x, d.y, taken);
+            bFree = bFree && !SameCorners(hint.pt, taken, 2);
+        }
+        EXPECT_FALSE(bPlaced) << "piece " << hint.nPiece << " is in place already";
+        EXPECT_TRUE(bFree) << "the place shown is taken";
+        bool bOfSolution = false;
+        for (int slot = 0; slot < 7; slot++) {
+            POINT place[6];
+            PlaceOf(slot, d.x, d.y, place);
+            bOfSolution = bOfSolution || (kKind[slot] == kKind[hint.nPiece] && SameCorners(hint.pt, place, 0));
+        }
+        EXPECT_TRUE(bOfSolution) << "the outline is a place of the piece's kind in the building area";
+        // The ring is drawn in the piece's colour along the outline.
+        const POINT a = hint.pt[0], b = hint.pt[1];
+        EXPECT_EQ(game.Pixel((a.x + b.x) / 2, (a.y + b.y) / 2), ShownColour(hint.nPiece));
+
+        PlayPieceOnto(s, hint.nPiece, hint.pt, [&] {
+            EXPECT_EQ(SHAPE[hint.nPiece].nShapeOnBoard, 1);
+            EXPECT_TRUE(SameCorners(SHAPE[hint.nPiece].ptcurr, hint.pt, 2))
+                << "dropped on the outline: " << PointsText(SHAPE[hint.nPiece].ptcurr) << " vs " << PointsText(hint.pt);
+            for (auto [piece, slot] : placed) {
+                POINT place[6];
+                PlaceOf(slot, d.x, d.y, place);
+                EXPECT_TRUE(SameCorners(SHAPE[piece].ptcurr, place, 0)) << "piece " << piece << " stays in place";
+            }
+            if (c.nPlaced == 6) {
+                EXPECT_EQ(PictureSolved(), 1) << "the seventh piece completes the figure";
+            }
+            s.MenuCommand(10);
+        });
+    });
+    RunToEnd(game);
+}
+
+std::vector<ProgressCase> ProgressCases() {
+    std::vector<ProgressCase> cases;
+    const struct {
+        const char* name;
+        UINT id;
+    } levels[] = {{"Beginner", 91}, {"Novice", 93}, {"Expert", 92}};
+    for (const auto& level : levels)
+        for (int n : {0, 3, 6})
+            for (const std::string& f : BundledFiles()) cases.push_back({level.name, level.id, n, f});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, HintAfterPieces, ::testing::ValuesIn(ProgressCases()),
+                         [](const ::testing::TestParamInfo<ProgressCase>& info) {
+                             std::string name = std::string(info.param.levelName) + "After" +
+                                                std::to_string(info.param.nPlaced) + "In" +
+                                                std::filesystem::path(info.param.file).stem().string();
+                             return name;
+                         });
+
+// ---- Which piece ------------------------------------------------------------------------------
+
+struct WrongCase {
+    const char* name;
+    int nPiece;  // laid in its place, then moved or turned
+    int dx, dy;
+    int nTurns;
+};
+
+void PrintTo(const WrongCase& c, std::ostream* os) { *os << c.name; }
+
+class HintWithAllOnTheBoard : public ::testing::TestWithParam<WrongCase> {};
+
+// With every piece on the board and one of them out of place, the hint names that one
+// and shows its place.
+TEST_P(HintWithAllOnTheBoard, NamesThePieceOutOfPlace) {
+    const WrongCase& c = GetParam();
+    HeadlessGame game;
+    auto& s = game.Script();
+    OpenFigure(game, s, BundledFiles().front(), 92);
+    POINT d{};
+    s.Do([&] {
+        d = BuildShift(true);
+        LayPieces(game, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}, d);
+        OffsetShapePoints(c.nPiece, c.dx, c.dy);
+        for (int n = 0; n < c.nTurns; n++) RotateShapePoints(c.nPiece, 0);
+        InvalidateRect(game.Main(), nullptr, TRUE);
+        UpdateWindow(game.Main());
+    });
+    s.MenuCommand(IDM_HINT);
+    s.Do([&] {
+        HintPlace hint;
+        ASSERT_TRUE(ShownHint(&hint));
+        EXPECT_EQ(hint.nPiece, c.nPiece);
+        POINT place[6];
+        PlaceOf(c.nPiece, d.x, d.y, place);
+        EXPECT_TRUE(SameCorners(hint.pt, place, 0) ||
+                    (kKind[c.nPiece] != kKind[c.nPiece ^ 1] ? false : [&] {
+                        PlaceOf(c.nPiece ^ 1, d.x, d.y, place);
+                        return SameCorners(hint.pt, place, 0);
+                    }()));
+    });
+    s.MenuCommand(10);
+    RunToEnd(game);
+}
+
+const WrongCase kWrong[] = {
+    {"SquareMovedAside", 3, 40, 0, 0},
+    {"ParallelogramMovedDown", 6, 0, 30, 0},
+    {"MediumTriangleTurned", 2, 0, 0, 1},
+    {"SmallTriangleMovedFar", 5, -20, 60, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(OnePieceWrong, HintWithAllOnTheBoard, ::testing::ValuesIn(kWrong),
+                         [](const ::testing::TestParamInfo<WrongCase>& info) { return std::string(info.param.name); });
+
+// ---- What the hint leaves and says -------------------------------------------------------------
+
+TEST(Hint, EveryPieceInPlaceIsSaidSo) {
+    HeadlessGame game;
+    auto& s = game.Script();
+    OpenFigure(game, s, BundledFiles().front(), 93);
+    s.Do([&] {
+        LayPieces(game, {{0, 1}, {1, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}, BuildShift(false));
+        EXPECT_EQ(PictureSolved(), 1);
+    });
+    s.AnswerMessageBox(IDOK);
+    s.MenuCommand(IDM_HINT);
+    s.Do([&] {
+        EXPECT_FALSE(ShownHint(nullptr));
+        ASSERT_FALSE(game.Record().MessageBoxes().empty());
+        EXPECT_EQ(game.Record().MessageBoxes().back().text, "Every piece is already in place.");
+        EXPECT_EQ(game.Record().MessageBoxes().back().caption, "QUILTORAs");
+    });
+    s.MenuCommand(10);
+    RunToEnd(game);
+}
+
+// The outline goes at the next press or command, leaving what a full repaint draws.
+struct GoneCase {
+    const char* name;
+    UINT level;
+    std::function<void(HeadlessBackend&)> next;
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class HintGoes : public ::testing::TestWithParam<GoneCase> {};
+
+TEST_P(HintGoes, AtTheNextPressOrCommand) {
+    const GoneCase& c = GetParam();
+    HeadlessGame game;
+    auto& s = game.Script();
+    OpenFigure(game, s, BundledFiles().front(), c.level);
+    s.Do([&] { LayPieces(game, PlacedFor(3), BuildShift(true)); });
+    s.Key('H');
+    s.Do([&] { EXPECT_GT(PixelsUnlikeRepaint(game, kClient), 0) << "the outline is on the screen"; });
+    s.Key('H');  // shown again: the repaint above took it off the screen only
+    c.next(s);
+    s.Do([&] {
+        EXPECT_FALSE(ShownHint(nullptr));
+        // The board: a piece picked from the bar waits in the staging box, which a paint empties.
+        EXPECT_EQ(PixelsUnlikeRepaint(game, rectLarge), 0);
+    });
+    s.MenuCommand(10);
+    RunToEnd(game);
+}
+
+const GoneCase kGone[] = {
+    {"PressOnTheBoardAtExpert", 92, [](HeadlessBackend& s) { s.LeftClick(300, 420); }},
+    {"PressOnTheBoardAtBeginner", 91, [](HeadlessBackend& s) { s.LeftClick(600, 420); }},
+    {"RightPressAtNovice", 93,
+     [](HeadlessBackend& s) {
+         s.RightPress(600, 420);
+         s.RightRelease(600, 420);
+     }},
+    {"PressOnTheBar", 92, [](HeadlessBackend& s) { PickFromBar(s, 2); }},
+    {"Command", 92, [](HeadlessBackend& s) { s.MenuCommand(60); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Next, HintGoes, ::testing::ValuesIn(kGone),
+                         [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+
+TEST(Hint, EachHintCountsWithTheFiguresProgress) {
+    HeadlessGame game;
+    auto& s = game.Script();
+    OpenFigure(game, s, BundledFiles().front(), 92);
+    uint64_t key = 0;
+    s.Do([&] {
+        key = ProgressKey(ptPics[nSelectIndex]);
+        EXPECT_EQ(ProgressOf(key).nHints, 0);
+    });
+    for (int n = 1; n <= 3; n++) {
+        s.MenuCommand(IDM_HINT);
+        s.Do([&, n] { EXPECT_EQ(ProgressOf(key).nHints, n); });
+    }
+    s.MenuCommand(10);
+    RunToEnd(game);
+}
+
+TEST(Hint, IsGreyedWithoutAPictureInPlay) {
+    HeadlessGame game;
+    auto& s = game.Script();
+    setenv("XDG_STATE_HOME", game.PathOf("state").c_str(), 1);
+    game.DismissAbout();
+    s.Do([&] { EXPECT_TRUE(game.Grayed(IDM_HINT)); });
+    s.ChooseFile(BundledFiles().front());
+    s.MenuCommand(85);
+    s.PressInDialog("SELPIC", IDOK);
+    s.Do([&] { EXPECT_FALSE(game.Grayed(IDM_HINT)); });
+    s.MenuCommand(76);  // Save Mode: no picture in play
+    s.Do([&] { EXPECT_TRUE(game.Grayed(IDM_HINT)); });
+    s.MenuCommand(IDM_HINT);
+    s.Do([&] { EXPECT_FALSE(ShownHint(nullptr)); });
+    s.MenuCommand(10);
+    RunToEnd(game);
+}
+
+}  // namespace
