@@ -23,6 +23,7 @@
 
 #include "QUILTORA.h"
 #include "game/edit_commands.h"
+#include "tests/support/private_config.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/surface.h"
 #include "platform/window_table.h"
@@ -38,6 +39,7 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "desktop_play_test";
     static char* argv[] = {name, nullptr};
+    quiltora_test::UsePrivateConfigHome();
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }

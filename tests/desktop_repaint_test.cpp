@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "QUILTORA.h"
+#include "tests/support/private_config.h"
 #include "platform/backend.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/surface.h"
@@ -34,6 +35,7 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "desktop_repaint_test";
     static char* argv[] = {name, nullptr};
+    quiltora_test::UsePrivateConfigHome();
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }

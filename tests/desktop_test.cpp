@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "tests/support/private_config.h"
 #include "platform/desktop/help_viewer.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/scaled_copy.h"
@@ -154,6 +155,7 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "desktop_test";
     static char* argv[] = {name, nullptr};
+    quiltora_test::UsePrivateConfigHome();
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }

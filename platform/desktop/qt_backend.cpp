@@ -32,6 +32,7 @@
 #include "platform/data_path.h"
 #include "platform/desktop/help_viewer.h"
 #include "platform/desktop/sdl_audio.h"
+#include "platform/desktop/window_geometry.h"
 #include "platform/input.h"
 #include "platform/window_table.h"
 
@@ -84,9 +85,7 @@ void PlaceHelpWindow(QWidget* help, QMainWindow* game) {
     QRect free = screen->availableGeometry();
     int top = free.top();
     if (game && game->isVisible()) top = game->mapToGlobal(QPoint(0, game->menuBar()->height())).y();
-    int height = std::min(help->height(), free.bottom() - top - 16);
-    if (height > 200) help->resize(help->width(), height);
-    help->move(std::max(free.left(), free.right() + 1 - help->width() - 8), top + 8);
+    help->setGeometry(HelpGeometry(free, top));
 }
 
 }  // namespace
@@ -614,14 +613,33 @@ void QtBackend::WindowShown(HWND hwnd, int nCmdShow) {
         main_->hide();
         return;
     }
-    // The game's window always opens maximised. Without a window manager (a bare X
-    // server) nobody maximises it, so it also takes the screen's free area itself.
-    if (QScreen* screen = main_->screen()) main_->setGeometry(screen->availableGeometry());
+    if (shown_) {
+        main_->show();
+        return;
+    }
+    shown_ = true;
+    QScreen* screen = main_->screen();
+    // Without a window manager (a bare X server) nobody maximises the window, so it takes
+    // the screen's free area itself; there is no other size to remember then.
+    if (!WindowManagerRunning()) {
+        if (screen) main_->setGeometry(screen->availableGeometry());
+        main_->showMaximized();
+        return;
+    }
+    rememberGeometry_ = true;
+    // As the player left it last time; the first time maximised, as the game asks, with
+    // a sensible size to come back to.
+    if (RestoreGeometry(main_, QStringLiteral("window"))) {
+        main_->show();
+        return;
+    }
+    if (screen) main_->setGeometry(NormalGameGeometry(screen->availableGeometry(), main_->menuBar()->sizeHint().height()));
     main_->showMaximized();
 }
 
 void QtBackend::WindowDestroyed(HWND hwnd) {
     if (main_ && main_->hwnd() == hwnd) {
+        if (rememberGeometry_) SaveGeometry(main_, QStringLiteral("window"));
         main_->destroyed = true;
         main_->hide();
         main_->deleteLater();
@@ -814,7 +832,8 @@ void QtBackend::Help(HWND, const std::string& helpFile, UINT command, const std:
     }
     if (!help_) {
         help_ = new HelpViewer();
-        PlaceHelpWindow(help_, main_);
+        if (!RestoreGeometry(help_, QStringLiteral("help"))) PlaceHelpWindow(help_, main_);
+        RememberGeometryOnHide(help_, QStringLiteral("help"));
     }
     if (command == HELP_KEY)
         help_->ShowKey(helpFile, key);

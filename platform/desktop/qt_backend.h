@@ -189,6 +189,8 @@ private:
     int messageBoxes_ = 0;
     void (*firstPaintHook_)() = nullptr;
     bool firstPainted_ = false;
+    bool shown_ = false;
+    bool rememberGeometry_ = false;  // the window's size is the player's (a window manager runs)
 };
 
 // Builds the "*.QUI *.qui"-style patterns of a filter so an extension matches in either
