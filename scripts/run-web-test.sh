@@ -38,6 +38,8 @@ play() {
 }
 echo "browser test: take a piece, drag it onto the board, turn it"
 play take_drag_turn || status=1
+echo "browser test: two pieces placed, Ctrl+Z takes one back"
+play undo_key || status=1
 echo "browser test: Save Mode, save, reload"
 play save_and_reload --compare-file ANIMALS.QUI "$work/save_and_reload/ANIMALS.QUI" || status=1
 exit $status

@@ -10,6 +10,7 @@
 //   left-down X Y [KEYS]      left-up X Y [KEYS]
 //   right-down X Y [KEYS]     right-up X Y [KEYS]
 //   menu ID                   a menu choice
+//   key VK [KEYS]             a key press (virtual-key code, 90 for Z) with MK_SHIFT / MK_CONTROL
 //   choose-file NAME          the answer of the file dialog that the gesture before opened:
 //                             NAME in the current folder
 #include <cstdio>
@@ -68,6 +69,13 @@ int main(int argc, char** argv) {
             std::string name;
             words >> name;
             backend.ChooseFile((std::filesystem::current_path() / name).string());
+            continue;
+        }
+        if (verb == "key") {
+            UINT vk = 0;
+            WPARAM mods = 0;
+            words >> vk >> mods;
+            backend.Key(vk, mods);
             continue;
         }
         if (verb == "menu") {

@@ -135,15 +135,24 @@ mergeInto(LibraryManager.library, {
     window.quiltoraDragSteps = [];
     window.quiltoraStorageWritten = function() { return QW.syncing === 0 && !!QW.wake; };
     window.addEventListener('blur', function() { if (Module._qw_lose_capture()) QW.notify(); });
+    // Keys as virtual-key codes: the game's accelerator tables (and Esc and Enter in its
+    // dialogs) decide which reach it, as on the desktop.
     window.addEventListener('keydown', function(e) {
-      var vk = e.key === 'F1' ? 0x70 : e.key === 'Escape' ? 0x1B : e.key === 'Enter' ? 0x0D : 0;
+      var vk = 0, m;
+      if ((m = /^Key([A-Z])$/.exec(e.code))) vk = m[1].charCodeAt(0);
+      else if ((m = /^Digit([0-9])$/.exec(e.code))) vk = m[1].charCodeAt(0);
+      else if ((m = /^F([0-9]+)$/.exec(e.key)) && +m[1] >= 1 && +m[1] <= 12) vk = 0x6F + +m[1];
+      else if (e.key === 'PageUp') vk = 0x21;
+      else if (e.key === 'PageDown') vk = 0x22;
+      else if (e.key === 'Escape') vk = 0x1B;
+      else if (e.key === 'Enter') vk = 0x0D;
       if (e.key === 'Escape') QW.closeMenus();
       if (!vk) return;
-      if (vk === 0x70) e.preventDefault();
-      if (vk !== 0x70 && !Module._qw_dialog_open()) return;
-      e.preventDefault();
       var mods = (e.shiftKey ? 4 : 0) | (e.ctrlKey ? 8 : 0);
-      if (Module._qw_key(vk, mods)) QW.notify();
+      if (Module._qw_key(vk, mods)) {
+        e.preventDefault();
+        QW.notify();
+      }
     });
     document.addEventListener('mousedown', function(e) {
       if (!e.target.closest || !e.target.closest('#menubar')) QW.closeMenus();

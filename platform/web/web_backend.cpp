@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/accelerators.h"
 #include "platform/data_path.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
@@ -133,6 +134,16 @@ void Unite(RECT& into, const RECT& rc) {
 }  // namespace
 
 WebBackend* CurrentWebBackend() { return g_backend; }
+
+bool IsAcceleratorKey(UINT vk, WPARAM modifiers) {
+    for (HACCEL h = 1; const std::vector<ACCEL>* entries = GetAcceleratorEntries(h); ++h)
+        for (const ACCEL& a : *entries) {
+            if (!(a.fVirt & FVIRTKEY) || a.key != vk) continue;
+            WPARAM mods = ((a.fVirt & FSHIFT) ? MK_SHIFT : 0) | ((a.fVirt & FCONTROL) ? MK_CONTROL : 0);
+            if (mods == (modifiers & (MK_SHIFT | MK_CONTROL))) return true;
+        }
+    return false;
+}
 
 WebBackend::WebBackend(const std::string& playerFolder) : files_(playerFolder) {
     g_backend = this;
@@ -324,7 +335,12 @@ EMSCRIPTEN_KEEPALIVE int qw_mouse(int msg, int keys, int x, int y) {
 
 EMSCRIPTEN_KEEPALIVE int qw_key(int vk, int modifiers) {
     auto* b = CurrentWebBackend();
-    return b && b->Posted(platform::PostKeyInput(UINT(vk), WPARAM(modifiers))) ? 1 : 0;
+    if (!b) return 0;
+    // An open dialog hears Esc (Cancel) and Enter (OK); the main window the keys its
+    // accelerator tables name.
+    bool wanted = platform::ActiveDialog() != 0 ? (vk == VK_ESCAPE || vk == VK_RETURN)
+                                                : platform::web::IsAcceleratorKey(UINT(vk), WPARAM(modifiers));
+    return wanted && b->Posted(platform::PostKeyInput(UINT(vk), WPARAM(modifiers))) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int qw_menu(int id) {

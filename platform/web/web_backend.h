@@ -62,6 +62,10 @@ private:
     PlayerFiles files_;
 };
 
+// Whether a key with these MK_SHIFT / MK_CONTROL modifiers is one that an accelerator
+// table names: only those go to the main window, so the browser keeps every other key.
+bool IsAcceleratorKey(UINT vk, WPARAM modifiers);
+
 // The installed web back end, for the page's event handlers (nullptr when none).
 WebBackend* CurrentWebBackend();
 

@@ -94,6 +94,22 @@ class Page:
         self.b.wait_for("!document.querySelector('dialog[data-template=\"%s\"]')" % template)
         self.idle()
 
+    def key(self, vk, keys):
+        # The page reads letters and digits from the key's code, the others from its name.
+        if 0x41 <= vk <= 0x5A:
+            code, key = "Key" + chr(vk), chr(vk).lower()
+        elif 0x30 <= vk <= 0x39:
+            code, key = "Digit" + chr(vk), chr(vk)
+        elif 0x70 <= vk <= 0x7B:
+            code = key = "F%d" % (vk - 0x6F)
+        else:
+            code = key = {0x1B: "Escape", 0x0D: "Enter", 0x21: "PageUp", 0x22: "PageDown"}[vk]
+        modifiers = (8 if keys & MK_SHIFT else 0) | (2 if keys & MK_CONTROL else 0)
+        for kind in ("keyDown", "keyUp"):
+            self.b.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
+                                                   "windowsVirtualKeyCode": vk, "modifiers": modifiers})
+        self.idle()
+
     def play(self, line):
         words = line.split("#", 1)[0].split()
         if not words:
@@ -109,6 +125,9 @@ class Page:
                             "d.querySelector('button[data-answer=\"1\"]').click();})()" % json.dumps(args[0]))
             self.b.wait_for("!document.querySelector('dialog.files')")
             self.idle()
+            return
+        if verb == "key":
+            self.key(int(args[0]), int(args[1]) if len(args) > 1 else 0)
             return
         if verb == "menu":
             self.b.evaluate("document.querySelector('#menubar [data-id=\"%d\"]').click()" % int(args[0]))
