@@ -124,8 +124,11 @@ const platform::Surface* IconSurface(HICON hicon);
 // A bitmap made from pixels the caller supplies (released with DeleteObject).
 HBITMAP CreateBitmapFromSurface(const platform::Surface& pixels);
 
-// Reads a BMP file (1, 4, 8, 24 or 32 bits per pixel, uncompressed); false if it is not one.
+// Reads a BMP file (1, 4, 8, 24 or 32 bits per pixel, uncompressed); false if it is not
+// one, or not a regular file.
 bool ReadBmpFile(const std::string& path, platform::Surface* out);
+// The same over a BMP file's bytes.
+bool DecodeBmp(const std::string& bytes, platform::Surface* out);
 // Writes a 4-bit BMP with the standard 16-colour palette; every pixel must be one of its
 // colours (others take the nearest). Returns the file's bytes.
 std::string EncodeBmp4(const platform::Surface& pixels);

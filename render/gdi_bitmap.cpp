@@ -3,12 +3,11 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
 #include "platform/data_path.h"
+#include "platform/file_access.h"
 #include "render/gdi_internal.h"
 
 namespace render {
@@ -33,6 +32,9 @@ void Put32(std::string& b, uint32_t v) {
 }
 
 constexpr int kMaxSide = 8192;
+// A BMP file of the largest side at 32 bits a pixel would be 256 MB; the game's own are a
+// few kilobytes, and 16 MB holds a 2048 x 2048 bitmap of any depth.
+constexpr size_t kMaxBmpFileBytes = 16u * 1024 * 1024;
 
 // A resource name as a file name: upper case, letters, digits and '_' only.
 std::string ResourceFileName(LPCSTR name) {
@@ -49,9 +51,13 @@ std::string ResourceFileName(LPCSTR name) {
 }  // namespace
 
 bool ReadBmpFile(const std::string& path, platform::Surface* out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    std::string b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // Never waits on a FIFO or a device, and never reads a file no bitmap of ours could be.
+    std::string bytes;
+    if (platform::ReadRegularFile(path, kMaxBmpFileBytes, &bytes) != platform::FileError::None) return false;
+    return DecodeBmp(bytes, out);
+}
+
+bool DecodeBmp(const std::string& b, platform::Surface* out) {
     if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return false;
     const uint32_t dataOffset = U32(b, 10);
     const uint32_t headerSize = U32(b, 14);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_access.h"
 #include "render/gdi_internal.h"
 
 namespace render {
@@ -23,6 +24,8 @@ namespace {
 // About the size of the old 8 x 16 system font, small enough that "OFF " (27 pixels) fits
 // the Save Mode value box, "BEGINNER" the skill one, and the text line their 14 rows.
 constexpr int kPixelSize = 12;
+// Far beyond any Latin font file (DejaVu Sans Bold is 0.7 MB).
+constexpr size_t kMaxFontFileBytes = 64u * 1024 * 1024;
 
 const char* const kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf",
@@ -110,8 +113,16 @@ bool BuildFreeType(Font& f) {
         files.emplace_back(env);  // a chosen font file, and only that one
     else
         for (const char* p : kFontFiles) files.emplace_back(p);
-    for (const std::string& file : files)
-        if (FT_New_Face(lib, file.c_str(), 0, &face) == 0) break;
+    // Read by us, so that a name that is a FIFO or a device is refused instead of waited
+    // on; the bytes stay alive until the face is done.
+    std::string bytes;
+    for (const std::string& file : files) {
+        if (platform::ReadRegularFile(file, kMaxFontFileBytes, &bytes) != platform::FileError::None) continue;
+        if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0,
+                               &face) == 0)
+            break;
+        face = nullptr;
+    }
     if (!face || FT_Set_Pixel_Sizes(face, 0, kPixelSize) != 0) {
         if (face) FT_Done_Face(face);
         FT_Done_FreeType(lib);

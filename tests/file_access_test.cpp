@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/file_access.h"
+#include "platform/surface.h"
+#include "render/gdi.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/child_process.h"
 
@@ -87,6 +89,17 @@ const OpenKind kOpens[] = {
      [](const std::string& p) {
          std::string bytes;
          return platform::ReadRegularFile(p, 1 << 20, &bytes) == FileError::NotRegular;
+     }},
+    {"Bitmap",
+     [](const std::string& p) {
+         platform::Surface pixels;
+         return !render::ReadBmpFile(p, &pixels);
+     }},
+    {"Font",  // named by QUILTORA_FONT: the built-in font takes its place
+     [](const std::string& p) {
+         ::setenv("QUILTORA_FONT", p.c_str(), 1);
+         render::ReloadDefaultFont();
+         return !render::UsingFreeTypeFont();
      }},
 };
 
