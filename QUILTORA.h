@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/win31.h"
-#include "render/gdi.h"
+#include "platform/gdi/gdi.h"
 
 typedef int16_t INT16;
 

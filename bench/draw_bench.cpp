@@ -57,7 +57,7 @@ void BM_FullPaint(benchmark::State& state) {
     SetUpScene();
     platform::Surface screen(640, 480, RGB(224, 224, 224));
     for (auto _ : state) {
-        HDC hdc = render::CreateSurfaceDC(&screen);
+        HDC hdc = platform::gdi::CreateSurfaceDC(&screen);
         FullPaint(hdc);
         DeleteDC(hdc);
         benchmark::DoNotOptimize(screen.pixels.data());
@@ -69,20 +69,20 @@ BENCHMARK(BM_FullPaint);
 void BM_DragStep(benchmark::State& state) {
     SetUpScene();
     platform::Surface screen(640, 480, RGB(224, 224, 224));
-    HDC paint = render::CreateSurfaceDC(&screen);
+    HDC paint = platform::gdi::CreateSurfaceDC(&screen);
     FullPaint(paint);
     DeleteDC(paint);
     nWhich = 1;
     int dx = 1;
     {
-        HDC hdc = render::CreateSurfaceDC(&screen);
+        HDC hdc = platform::gdi::CreateSurfaceDC(&screen);
         SelectObject(hdc, hBrush[2]);
         SetROP2(hdc, R2_NOT);
         Polygon(hdc, SHAPE[nWhich].ptcurr, 4);
         DeleteDC(hdc);
     }
     for (auto _ : state) {
-        HDC hdc = render::CreateSurfaceDC(&screen);
+        HDC hdc = platform::gdi::CreateSurfaceDC(&screen);
         SelectObject(hdc, hBrush[2]);
         SetROP2(hdc, R2_NOT);
         Polygon(hdc, SHAPE[nWhich].ptcurr, 4);
@@ -100,12 +100,12 @@ BENCHMARK(BM_DragStep);
 void BM_Drop(benchmark::State& state) {
     SetUpScene();
     platform::Surface screen(640, 480, RGB(224, 224, 224));
-    HDC paint = render::CreateSurfaceDC(&screen);
+    HDC paint = platform::gdi::CreateSurfaceDC(&screen);
     FullPaint(paint);
     DeleteDC(paint);
     nWhich = 1;
     for (auto _ : state) {
-        HDC hdc = render::CreateSurfaceDC(&screen);
+        HDC hdc = platform::gdi::CreateSurfaceDC(&screen);
         ReleaseClipRgn();
         SelectObject(hdc, hBrush[2]);
         SetROP2(hdc, R2_NOT);
@@ -125,7 +125,7 @@ BENCHMARK(BM_Drop);
 void BM_FloodFillButton(benchmark::State& state) {
     SetUpScene();
     platform::Surface screen(640, 480, RGB(224, 224, 224));
-    HDC hdc = render::CreateSurfaceDC(&screen);
+    HDC hdc = platform::gdi::CreateSurfaceDC(&screen);
     FullPaint(hdc);
     HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
     bool toGrey = true;
@@ -173,9 +173,9 @@ const QPoint kBarImage[7][4] = {
 // seven pieces with their outlines.
 void BM_QPainterFullPaint(benchmark::State& state) {
     SetUpScene();
-    QImage bar = ToQImage(render::BitmapSurface(hBitmap));
-    QImage save = ToQImage(render::BitmapSurface(hBitmapSave));
-    QImage skill = ToQImage(render::BitmapSurface(hBitmapSkill));
+    QImage bar = ToQImage(platform::gdi::BitmapSurface(hBitmap));
+    QImage save = ToQImage(platform::gdi::BitmapSurface(hBitmapSave));
+    QImage skill = ToQImage(platform::gdi::BitmapSurface(hBitmapSkill));
     QImage screen(640, 480, QImage::Format_RGB32);
     screen.fill(QColor(224, 224, 224));
     QFont font("DejaVu Sans Condensed");

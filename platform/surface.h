@@ -1,5 +1,5 @@
 // Pixel surfaces of windows and controls, and what the drawing calls need to know of
-// the window they draw into. The window side is the platform layer's; render/ draws.
+// the window they draw into. The window side is the platform core's; platform/gdi/ draws.
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 
 #include "QUILTORA.h"
 #include "platform/surface.h"
-#include "render/bitmap_art.h"
+#include "shell/bitmap_art.h"
 
 namespace {
 
@@ -26,11 +26,11 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 TEST(Bitmaps, TheGeneratorReproducesTheCommittedFilesByteForByte) {
-    if (!render::UsingFreeTypeFont()) GTEST_SKIP() << "the label font is not installed";
-    for (const std::string& name : render::ResourceArtNames()) {
+    if (!platform::gdi::UsingFreeTypeFont()) GTEST_SKIP() << "the label font is not installed";
+    for (const std::string& name : shell::ResourceArtNames()) {
         std::string committed = ReadFile(std::filesystem::path(QUILTORA_SOURCE_DATA_DIR) / "bitmaps" / (name + ".bmp"));
         ASSERT_FALSE(committed.empty()) << name;
-        EXPECT_TRUE(render::EncodeBmp4(render::MakeResourceArt(name)) == committed) << name << " differs";
+        EXPECT_TRUE(platform::gdi::EncodeBmp4(shell::MakeResourceArt(name)) == committed) << name << " differs";
     }
 }
 
@@ -48,11 +48,11 @@ TEST_P(BitmapSize, LoadsByNameWithItsSizeInTheSixteenColours) {
     ASSERT_NE(GetObject(bm, sizeof(info), &info), 0);
     EXPECT_EQ(info.bmWidth, GetParam().width);
     EXPECT_EQ(info.bmHeight, GetParam().height);
-    const platform::Surface* px = render::BitmapSurface(bm);
+    const platform::Surface* px = platform::gdi::BitmapSurface(bm);
     ASSERT_NE(px, nullptr);
     for (uint32_t p : px->pixels) {
         bool vga = false;
-        for (COLORREF c : render::kVgaPalette) vga |= p == c;
+        for (COLORREF c : platform::gdi::kVgaPalette) vga |= p == c;
         ASSERT_TRUE(vga) << std::hex << p;
     }
     DeleteObject(bm);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(All, BitmapSize,
 TEST(Bitmaps, TheProgramIconLoadsByTheProgramName) {
     HICON icon = LoadIcon(0, szProgName);
     ASSERT_NE(icon, 0);
-    const platform::Surface* px = render::IconSurface(icon);
+    const platform::Surface* px = platform::gdi::IconSurface(icon);
     ASSERT_NE(px, nullptr);
     EXPECT_EQ(px->width, 32);
     EXPECT_EQ(px->height, 32);
@@ -78,7 +78,7 @@ TEST(Bitmaps, TheProgramIconLoadsByTheProgramName) {
 
 class ShapeBar : public ::testing::Test {
 protected:
-    platform::Surface bar = render::MakeResourceArt("HORZPALLET");
+    platform::Surface bar = shell::MakeResourceArt("HORZPALLET");
     uint32_t At(int x, int y) const { return bar.At(x, y); }
 };
 
@@ -139,7 +139,7 @@ TEST_F(ShapeBar, PieceImagesSpanTheirBoxesInTheirColoursAroundTheSeeds) {
 }
 
 TEST_F(ShapeBar, EachOutlineIsClosedSoAFillFromTheSeedStaysInside) {
-    HDC hdc = render::CreateSurfaceDC(&bar);
+    HDC hdc = platform::gdi::CreateSurfaceDC(&bar);
     HBRUSH probe = CreateSolidBrush(RGB(0, 255, 255));
     SelectObject(hdc, probe);
     for (int k = 0; k < 7; ++k) {
@@ -170,7 +170,7 @@ TEST(LabelPanels, FrameBevelAndAnEmptyRightPartForTheValue) {
         int width, valueX;  // value text start inside the panel
     };
     for (const Panel& p : {Panel{"SAVEMODE", 117, 419 - 335}, Panel{"SKILLLEVEL", 170, 543 - 458}}) {
-        platform::Surface s = render::MakeResourceArt(p.name);
+        platform::Surface s = shell::MakeResourceArt(p.name);
         EXPECT_EQ(s.At(0, 0), kBlack) << p.name;
         EXPECT_EQ(s.At(p.width - 1, 19), kBlack) << p.name;
         EXPECT_EQ(s.At(5, 1), kWhite) << p.name;

@@ -24,12 +24,13 @@
 #include <unistd.h>
 
 #include "platform/backend.h"
-#include "tests/support/private_config.h"
+#include "platform/desktop/desktop_main.h"
 #include "platform/desktop/help_viewer.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/scaled_copy.h"
 #include "platform/scaling.h"
 #include "platform/win31.h"
+#include "tests/support/private_config.h"
 
 namespace pd = platform::desktop;
 
@@ -661,9 +662,12 @@ namespace {
 TEST(DesktopBackend, EveryWindowCarriesTheProgramIcon) {
     App();
     QApplication::setWindowIcon(QIcon());
+    pd::ApplyProgramIdentity({"QUILTORAs", "quiltoras", "icons/hicolor/32x32/apps/quiltoras.png"});
     pd::QtBackend backend;
     QIcon icon = QApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("QUILTORAs"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("quiltoras"));
     // The program's own 32 x 32 icon.
     QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), QSize(32, 32));

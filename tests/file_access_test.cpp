@@ -13,7 +13,7 @@
 
 #include "platform/file_access.h"
 #include "platform/surface.h"
-#include "render/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/child_process.h"
 
@@ -93,13 +93,13 @@ const OpenKind kOpens[] = {
     {"Bitmap",
      [](const std::string& p) {
          platform::Surface pixels;
-         return !render::ReadBmpFile(p, &pixels);
+         return !platform::gdi::ReadBmpFile(p, &pixels);
      }},
     {"Font",  // named by QUILTORA_FONT: the built-in font takes its place
      [](const std::string& p) {
          ::setenv("QUILTORA_FONT", p.c_str(), 1);
-         render::ReloadDefaultFont();
-         return !render::UsingFreeTypeFont();
+         platform::gdi::ReloadDefaultFont();
+         return !platform::gdi::UsingFreeTypeFont();
      }},
 };
 

@@ -12,8 +12,8 @@
 
 #include "QUILTORA.h"
 #include "platform/surface.h"
-#include "render/gdi.h"
-#include "render/icon_art.h"
+#include "platform/gdi/gdi.h"
+#include "shell/icon_art.h"
 
 namespace {
 
@@ -48,19 +48,19 @@ std::string ReadText(const std::filesystem::path& p) {
 }
 
 TEST(DesktopIcons, TheGeneratorReproducesTheCommittedThemeIcons) {
-    for (int size : render::IconSizes()) {
+    for (int size : shell::IconSizes()) {
         platform::Surface committed = ReadPng(PngOf(size));
         ASSERT_EQ(committed.width, size) << PngOf(size);
         ASSERT_EQ(committed.height, size) << PngOf(size);
-        EXPECT_TRUE(committed.pixels == render::MakeIcon(size).pixels) << size << " differs";
+        EXPECT_TRUE(committed.pixels == shell::MakeIcon(size).pixels) << size << " differs";
     }
     std::string svg = ReadText(kTheme / "scalable" / "apps" / "quiltoras.svg");
     ASSERT_FALSE(svg.empty());
-    EXPECT_EQ(svg, render::MakeIconSvg());
+    EXPECT_EQ(svg, shell::MakeIconSvg());
 }
 
 TEST(DesktopIcons, TheirThirtyTwoPixelIconIsTheProgramIcon) {
-    const platform::Surface* program = render::IconSurface(LoadIcon(0, szProgName));
+    const platform::Surface* program = platform::gdi::IconSurface(LoadIcon(0, szProgName));
     ASSERT_NE(program, nullptr);
     EXPECT_TRUE(ReadPng(PngOf(32)).pixels == program->pixels);
 }
@@ -68,7 +68,7 @@ TEST(DesktopIcons, TheirThirtyTwoPixelIconIsTheProgramIcon) {
 class IconAtSize : public ::testing::TestWithParam<int> {
 protected:
     int n = GetParam();
-    platform::Surface icon = render::MakeIcon(GetParam());
+    platform::Surface icon = shell::MakeIcon(GetParam());
     // A point of the 32-pixel art at this size.
     int At(double x32, double y32) const {
         return int(icon.At(int((x32 + 0.5) * n / 32), int((y32 + 0.5) * n / 32)));
@@ -121,7 +121,7 @@ TEST_P(IconAtSize, SlantedEdgesStepOnePixelARowAndOutlinesScale) {
     EXPECT_GE(black, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Theme, IconAtSize, ::testing::ValuesIn(render::IconSizes()),
+INSTANTIATE_TEST_SUITE_P(Theme, IconAtSize, ::testing::ValuesIn(shell::IconSizes()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Size" + std::to_string(info.param);
                          });

@@ -12,7 +12,7 @@
 #include "platform/message_queue.h"
 #include "platform/surface.h"
 #include "platform/window_table.h"
-#include "render/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "shell/resources.h"
 
 using platform::ControlKind;

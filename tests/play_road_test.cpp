@@ -8,7 +8,7 @@
 #include <string>
 
 #include "QUILTORA.h"
-#include "render/png_writer.h"
+#include "tools/lib/png_writer.h"
 #include "tests/play_scenarios.h"
 
 using namespace play_test;
@@ -18,7 +18,7 @@ namespace {
 // With QUILTORA_TEST_SHOTS set to a folder, each stage's screen is written there as PNG.
 void Shot(HeadlessGame& game, const char* name) {
     if (const char* dir = std::getenv("QUILTORA_TEST_SHOTS"))
-        render::WritePng(*game.Screen(), std::string(dir) + "/" + name + ".png");
+        tools::WritePng(*game.Screen(), std::string(dir) + "/" + name + ".png");
 }
 
 // The black pixels of an area, as a set of offsets from its corner.

@@ -20,11 +20,11 @@ protected:
     HDC hdc = 0;
     void SetUp() override {
         ASSERT_TRUE(board_test::ResetBoardState());
-        hdc = render::CreateSurfaceDC(&screen);
+        hdc = platform::gdi::CreateSurfaceDC(&screen);
     }
     void TearDown() override { DeleteDC(hdc); }
     uint32_t At(int x, int y) const { return screen.At(x, y); }
-    const platform::Surface& Bitmap(HBITMAP h) const { return *render::BitmapSurface(h); }
+    const platform::Surface& Bitmap(HBITMAP h) const { return *platform::gdi::BitmapSurface(h); }
 };
 
 // The layout table, columns and rows inclusive.
@@ -58,7 +58,7 @@ platform::Surface ExpectedFrame(bool centreLine) {
     };
     for (const Element& e : kLayout)
         if (e.look == Look::Bitmap) {
-            const platform::Surface& b = *render::BitmapSurface(*e.bitmap);
+            const platform::Surface& b = *platform::gdi::BitmapSurface(*e.bitmap);
             for (int y = e.y0; y <= e.y1; ++y)
                 for (int x = e.x0; x <= e.x1; ++x) s.Row(y)[x] = b.At(x - e.x0, y - e.y0);
         }
@@ -75,7 +75,7 @@ platform::Surface ExpectedFrame(bool centreLine) {
 
 // The box a value text covers at (x0, 6); its pixels are checked with the texts below.
 bool InTextBox(int x, int y, int x0, const char* text) {
-    return x >= x0 && x < x0 + render::TextWidth(text, -1) && y >= 6 && y < 6 + render::TextHeight();
+    return x >= x0 && x < x0 + platform::gdi::TextWidth(text, -1) && y >= 6 && y < 6 + platform::gdi::TextHeight();
 }
 
 class LayoutAtLevel : public Frame, public ::testing::WithParamInterface<int> {};
@@ -122,7 +122,7 @@ TEST_F(Frame, CentreLineOnlyAtExpertAndInSaveMode) {
 // A text drawn alone the way BitmapText draws it, for comparison.
 platform::Surface Reference(const char* text, int n) {
     platform::Surface s(200, 30, kFace);
-    HDC h = render::CreateSurfaceDC(&s);
+    HDC h = platform::gdi::CreateSurfaceDC(&s);
     SetBkColor(h, kFace);
     TextOut(h, 0, 0, text, n);
     DeleteDC(h);
@@ -144,7 +144,7 @@ TEST_P(ValueTexts, ShowTheModeAndTheLevelInTheirBoxes) {
     PaintBoard(hdc);
     auto check = [&](const char* text, int n, int x0, const RECT& box) {
         platform::Surface ref = Reference(text, n);
-        int w = render::TextWidth(text, n), h = render::TextHeight();
+        int w = platform::gdi::TextWidth(text, n), h = platform::gdi::TextHeight();
         EXPECT_LE(x0 + w, box.right) << text;
         EXPECT_LE(6 + h, box.bottom) << text;
         for (int y = 0; y < h; ++y)
@@ -248,7 +248,7 @@ TEST_F(Frame, APaintShowsExactlyTheButtonsOfPiecesOnTheBoardSunken) {
     SHAPE[5].nShapeOnBoard = 1;
     PaintBoard(hdc);
     platform::Surface sunk = allRaised;
-    HDC h = render::CreateSurfaceDC(&sunk);
+    HDC h = platform::gdi::CreateSurfaceDC(&sunk);
     InvertTool(h, 73, 1, 1);
     InvertTool(h, 73, 1, 5);
     DeleteDC(h);
@@ -289,7 +289,7 @@ TEST_F(Frame, ARepaintOfTheBoardAloneChangesOnlyTheState) {
 }
 
 TEST_F(Frame, PaintingAndButtonsLeaveNoDrawingObjectBehind) {
-    int before = render::LiveGdiObjects();
+    int before = platform::gdi::LiveGdiObjects();
     for (int level : {1, 2, 3}) {
         nLevel = int16_t(level);
         PaintBoard(hdc);
@@ -299,7 +299,7 @@ TEST_F(Frame, PaintingAndButtonsLeaveNoDrawingObjectBehind) {
         }
         BitmapText(hdc);
     }
-    EXPECT_EQ(render::LiveGdiObjects(), before);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before);
 }
 
 TEST_F(Frame, MissingBitmapsDrawNoBarButStillEndTheChoice) {

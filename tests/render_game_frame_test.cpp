@@ -8,7 +8,7 @@
 #include <string>
 
 #include "QUILTORA.h"
-#include "render/png_writer.h"
+#include "tools/lib/png_writer.h"
 #include "tests/support/headless_game.h"
 
 namespace {
@@ -23,7 +23,7 @@ TEST(GameFrame, AfterStartUpTheWindowShowsTheBoardAsLaidOut) {
         ASSERT_EQ(screen->width, 640);
         ASSERT_EQ(screen->height, 480);
         platform::Surface ref(640, 480, RGB(224, 224, 224));
-        HDC hdc = render::CreateSurfaceDC(&ref);
+        HDC hdc = platform::gdi::CreateSurfaceDC(&ref);
         PaintBoard(hdc);
         DeleteDC(hdc);
         int differ = 0;
@@ -33,7 +33,7 @@ TEST(GameFrame, AfterStartUpTheWindowShowsTheBoardAsLaidOut) {
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(uint32_t(SHAPE[i].lShapeColor) & 0xFFFFFF, screen->At(ptToolShape[i].x, ptToolShape[i].y));
         if (const char* dir = std::getenv("QUILTORA_SHOT_DIR"))
-            render::WritePng(*screen, std::string(dir) + "/first_frame.png");
+            tools::WritePng(*screen, std::string(dir) + "/first_frame.png");
         looked = true;
     });
     game.Script().MenuCommand(10);

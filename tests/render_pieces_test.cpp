@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         board_test::ResetBoardState();
         hEntireRgn = CreateRectRgn(0, 0, 640, 480);
-        hdc = render::CreateSurfaceDC(&screen);
+        hdc = platform::gdi::CreateSurfaceDC(&screen);
         for (int i = 0; i < 7; ++i)
             for (int k = 0; k < 6; ++k) {
                 ptPics[0][i][k] = POINT{int16_t(SHAPE[i].ptorg[k].x + kPicture[i].x),
@@ -69,7 +69,7 @@ TEST_F(Board, APieceIsDrawnInItsColourWithItsOutlineAndErasedToWhiteOutlineInclu
     EXPECT_EQ(At(SHAPE[3].ptcurr[0].x, SHAPE[3].ptcurr[0].y), Rgb(SHAPE[3].lShapeColor));  // the pen
     // The polygon's pixels, fill and outline, as a mask.
     platform::Surface mask(640, 480, 0);
-    HDC m = render::CreateSurfaceDC(&mask);
+    HDC m = platform::gdi::CreateSurfaceDC(&mask);
     SelectObject(m, GetStockObject(WHITE_PEN));
     SelectObject(m, GetStockObject(WHITE_BRUSH));
     Polygon(m, SHAPE[3].ptcurr, 4);
@@ -106,7 +106,7 @@ TEST_F(Board, ErasingOverOtherDrawingLeavesItWhiteUntilTheRedraw) {
     // Reference: the same board painted with piece 0 off it.
     platform::Surface ref(640, 480, kBack);
     {
-        HDC r = render::CreateSurfaceDC(&ref);
+        HDC r = platform::gdi::CreateSurfaceDC(&ref);
         SHAPE[0].nShapeOnBoard = 0;
         int16_t keep = nWhich;
         nWhich = 7;
@@ -275,7 +275,7 @@ TEST_F(Board, DrawColorShapesLeavesOutOnlyThePieceActedOn) {
         // The top piece at each probe is the highest index covering it; compare with a
         // drawing of the expected pieces.
         platform::Surface ref(640, 480, kBack);
-        HDC r = render::CreateSurfaceDC(&ref);
+        HDC r = platform::gdi::CreateSurfaceDC(&ref);
         int16_t keep = nWhich;
         nWhich = 7;
         PaintBoard(r);
@@ -318,7 +318,7 @@ TEST_F(Board, AfterTheCalibrationAPiecesBrushReadsBackItsColour) {
 
 TEST_F(Board, TheCalibrationKeepsAColourItCannotRead) {
     platform::Surface tiny(100, 100, kWhite);
-    HDC t = render::CreateSurfaceDC(&tiny);
+    HDC t = platform::gdi::CreateSurfaceDC(&tiny);
     int32_t before[7];
     for (int i = 0; i < 7; ++i) before[i] = SHAPE[i].lShapeColor;
     render::CalibrateShapeColors(t);
@@ -329,7 +329,7 @@ TEST_F(Board, TheCalibrationKeepsAColourItCannotRead) {
 TEST_F(Board, PaintsAndRedrawsLeaveNoDrawingObjectBehind) {
     for (int i = 0; i < 7; ++i) Place(i, 30 + 30 * i, 140 + 20 * i);
     nPicOnBoard = 1;
-    const int before = render::LiveGdiObjects();
+    const int before = platform::gdi::LiveGdiObjects();
     for (int level : {1, 2, 3}) {
         for (int answer : {0, 1}) {
             for (int make : {0, 1}) {
@@ -346,21 +346,21 @@ TEST_F(Board, PaintsAndRedrawsLeaveNoDrawingObjectBehind) {
                     RedrawMakeRgn(hdc);
                     DrawSingleShape(hdc, i, 1);
                     DrawSingleShape(hdc, i - 10, 1);
-                    EXPECT_EQ(render::LiveGdiObjects(), before + 1);  // the one clip region held
+                    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before + 1);  // the one clip region held
                 }
                 nWhich = 7;
                 ReleaseClipRgn();
-                EXPECT_EQ(render::LiveGdiObjects(), before);
+                EXPECT_EQ(platform::gdi::LiveGdiObjects(), before);
             }
         }
     }
     // A redraw whose caller forgot the release still holds one region only.
     RedrawRgn(hdc);
     RedrawRgn(hdc);
-    EXPECT_EQ(render::LiveGdiObjects(), before + 1);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before + 1);
     ReleaseClipRgn();
     ShapeBrushPen();
-    EXPECT_EQ(render::LiveGdiObjects(), before);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/surface.h"
-#include "render/gdi.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Canvas : ::testing::Test {
     platform::Surface surface{64, 48, kBack};
     HDC hdc = 0;
     void SetUp() override {
-        hdc = render::CreateSurfaceDC(&surface);
+        hdc = platform::gdi::CreateSurfaceDC(&surface);
         ASSERT_NE(hdc, 0);
     }
     void TearDown() override { DeleteDC(hdc); }
@@ -175,7 +175,7 @@ TEST_F(Canvas, PolygonOutlineIsTheEdgesAsLines) {
     POINT tri[4] = {{5, 5}, {30, 5}, {5, 30}, {5, 5}};
     Polygon(hdc, tri, 4);
     platform::Surface lines(64, 48, kBack);
-    HDC l = render::CreateSurfaceDC(&lines);
+    HDC l = platform::gdi::CreateSurfaceDC(&lines);
     MoveTo(l, 5, 5);
     LineTo(l, 30, 5);
     LineTo(l, 5, 30);
@@ -307,7 +307,7 @@ TEST_P(FarCoordinates, AreClippedBeforeAnyPixelIsWritten) {
     // A small surface inside a larger buffer would be needed to catch stray writes; the
     // surface's own vector is checked by the sanitizers and by its unchanged size here.
     platform::Surface s(20, 10, kBack);
-    HDC h = render::CreateSurfaceDC(&s);
+    HDC h = platform::gdi::CreateSurfaceDC(&s);
     SelectObject(h, GetStockObject(BLACK_BRUSH));
     Rectangle(h, fc.a, fc.b, fc.c, fc.d);
     MoveTo(h, fc.a, fc.b);
@@ -353,33 +353,33 @@ TEST_F(Canvas, WholeRangeLineCrossesTheSurfaceRow) {
 
 TEST(GdiObjects, SelectReturnsTheReplacedObjectAndStockOnesAreNeverReleased) {
     platform::Surface s(8, 8);
-    int before = render::LiveGdiObjects();
-    HDC h = render::CreateSurfaceDC(&s);
-    EXPECT_EQ(render::LiveGdiObjects(), before + 1);
+    int before = platform::gdi::LiveGdiObjects();
+    HDC h = platform::gdi::CreateSurfaceDC(&s);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before + 1);
     HPEN grey = CreatePen(PS_SOLID, 0, RGB(128, 128, 128));
     HBRUSH light = CreateSolidBrush(RGB(192, 192, 192));
-    EXPECT_EQ(render::LiveGdiObjects(), before + 3);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before + 3);
     EXPECT_EQ(SelectObject(h, grey), GetStockObject(BLACK_PEN));
     EXPECT_EQ(SelectObject(h, light), GetStockObject(WHITE_BRUSH));
     EXPECT_EQ(SelectObject(h, GetStockObject(BLACK_PEN)), grey);
     EXPECT_TRUE(DeleteObject(grey));
     EXPECT_EQ(SelectObject(h, GetStockObject(WHITE_BRUSH)), light);
     EXPECT_TRUE(DeleteObject(light));
-    EXPECT_EQ(render::LiveGdiObjects(), before + 1);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before + 1);
     // Releasing a stock object does nothing: it still draws.
     DeleteObject(GetStockObject(BLACK_PEN));
     MoveTo(h, 0, 0);
     LineTo(h, 5, 0);
     EXPECT_EQ(s.At(2, 0), kBlack);
     EXPECT_TRUE(DeleteDC(h));
-    EXPECT_EQ(render::LiveGdiObjects(), before);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before);
     EXPECT_FALSE(DeleteDC(h));
 }
 
 TEST(GdiObjects, AnObjectReleasedWhileSelectedGoesWhenItIsDeselected) {
     platform::Surface s(8, 8);
-    int before = render::LiveGdiObjects();
-    HDC h = render::CreateSurfaceDC(&s);
+    int before = platform::gdi::LiveGdiObjects();
+    HDC h = platform::gdi::CreateSurfaceDC(&s);
     HBRUSH b = CreateSolidBrush(RGB(1, 1, 1));
     SelectObject(h, b);
     EXPECT_TRUE(DeleteObject(b));
@@ -388,18 +388,18 @@ TEST(GdiObjects, AnObjectReleasedWhileSelectedGoesWhenItIsDeselected) {
     EXPECT_EQ(s.At(3, 3), RGB(1, 1, 1));
     SelectObject(h, GetStockObject(WHITE_BRUSH));
     DeleteDC(h);
-    EXPECT_EQ(render::LiveGdiObjects(), before);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before);
 }
 
 TEST(GdiObjects, RegionsAndBitmapsCountUntilReleased) {
-    int before = render::LiveGdiObjects();
+    int before = platform::gdi::LiveGdiObjects();
     RECT rc{1, 2, 3, 4};
     HRGN r = CreateRectRgnIndirect(&rc);
-    HBITMAP bm = render::CreateBitmapFromSurface(platform::Surface(3, 3));
-    EXPECT_EQ(render::LiveGdiObjects(), before + 2);
+    HBITMAP bm = platform::gdi::CreateBitmapFromSurface(platform::Surface(3, 3));
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before + 2);
     DeleteObject(r);
     DeleteObject(bm);
-    EXPECT_EQ(render::LiveGdiObjects(), before);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before);
     EXPECT_FALSE(DeleteObject(r));  // released once only
 }
 
@@ -407,14 +407,14 @@ TEST(Bitmaps, MemoryContextCopiesABitmapOneToOneWithClipping) {
     platform::Surface art(4, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) art.Row(y)[x] = RGB(x * 10, y * 10, 7);
-    HBITMAP bm = render::CreateBitmapFromSurface(art);
+    HBITMAP bm = platform::gdi::CreateBitmapFromSurface(art);
     BITMAP info{};
     EXPECT_EQ(GetObject(bm, sizeof(info), &info), int(sizeof(info)));
     EXPECT_EQ(info.bmWidth, 4);
     EXPECT_EQ(info.bmHeight, 3);
 
     platform::Surface screen(10, 10, kBack);
-    HDC h = render::CreateSurfaceDC(&screen);
+    HDC h = platform::gdi::CreateSurfaceDC(&screen);
     HDC mem = CreateCompatibleDC(h);
     HGDIOBJ old = SelectObject(mem, bm);
     EXPECT_NE(old, 0);
@@ -454,26 +454,26 @@ struct TempData {
 TEST(Bitmaps, LoadBitmapFindsAFourBitFileByNameAndReadsItsColours) {
     TempData data;
     platform::Surface art(5, 3);
-    for (int i = 0; i < 15; ++i) art.pixels[size_t(i)] = render::kVgaPalette[i];
-    data.Write("TESTART.bmp", render::EncodeBmp4(art));
-    int before = render::LiveGdiObjects();
+    for (int i = 0; i < 15; ++i) art.pixels[size_t(i)] = platform::gdi::kVgaPalette[i];
+    data.Write("TESTART.bmp", platform::gdi::EncodeBmp4(art));
+    int before = platform::gdi::LiveGdiObjects();
     HBITMAP bm = LoadBitmap(0, "TestArt");
     ASSERT_NE(bm, 0);
-    EXPECT_EQ(render::LiveGdiObjects(), before + 1);
-    const platform::Surface* px = render::BitmapSurface(bm);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before + 1);
+    const platform::Surface* px = platform::gdi::BitmapSurface(bm);
     ASSERT_NE(px, nullptr);
     EXPECT_EQ(px->pixels, art.pixels);
     BITMAP info{};
     GetObject(bm, sizeof(info), &info);
     EXPECT_EQ(info.bmBitsPixel, 4);
     DeleteObject(bm);
-    EXPECT_EQ(render::LiveGdiObjects(), before);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before);
 }
 
 TEST(Bitmaps, MissingOrDamagedFilesLoadNothing) {
     TempData data;
     platform::Surface art(7, 7, kWhite);
-    std::string good = render::EncodeBmp4(art);
+    std::string good = platform::gdi::EncodeBmp4(art);
     data.Write("SHORT.bmp", good.substr(0, good.size() - 5));
     std::string huge = good;
     huge[18] = char(0xFF), huge[19] = char(0xFF), huge[20] = char(0xFF), huge[21] = char(0x7F);
@@ -492,12 +492,12 @@ TEST(Bitmaps, MissingOrDamagedFilesLoadNothing) {
 TEST(Bitmaps, IconsLoadOnceByNameAndDrawOpaque) {
     TempData data;
     platform::Surface art(4, 4, RGB(255, 0, 0));
-    data.Write("ICONTEST.bmp", render::EncodeBmp4(art));
+    data.Write("ICONTEST.bmp", platform::gdi::EncodeBmp4(art));
     HICON a = LoadIcon(0, "IconTest");
     ASSERT_NE(a, 0);
     EXPECT_EQ(LoadIcon(0, "ICONTEST"), a);
     platform::Surface screen(10, 10, kBack);
-    HDC h = render::CreateSurfaceDC(&screen);
+    HDC h = platform::gdi::CreateSurfaceDC(&screen);
     EXPECT_TRUE(DrawIcon(h, 8, 8, a));
     EXPECT_EQ(screen.At(9, 9), RGB(255, 0, 0));
     EXPECT_EQ(screen.At(7, 7), kBack);
@@ -507,7 +507,7 @@ TEST(Bitmaps, IconsLoadOnceByNameAndDrawOpaque) {
 TEST_F(Canvas, TextStandsBlackOnAnOpaqueBoxOfTheBackgroundColour) {
     SetBkColor(hdc, RGB(192, 192, 192));
     ASSERT_TRUE(TextOut(hdc, 3, 4, "ON  ", 4));
-    int w = render::TextWidth("ON  ", 4), h = render::TextHeight();
+    int w = platform::gdi::TextWidth("ON  ", 4), h = platform::gdi::TextHeight();
     ASSERT_GT(w, 0);
     int ink = 0;
     for (int y = 0; y < surface.height; ++y)
@@ -525,29 +525,29 @@ TEST_F(Canvas, TextStandsBlackOnAnOpaqueBoxOfTheBackgroundColour) {
 
 TEST(Text, ValueTextsFitTheirBoxes) {
     // rectbm1 (418, 6, 446, 20) from x 419; rectbm2 (542, 6, 620, 20) from x 543.
-    EXPECT_LE(render::TextHeight(), 14);
-    for (const char* s : {"ON  ", "OFF "}) EXPECT_LE(render::TextWidth(s, 4), 446 - 419) << s;
+    EXPECT_LE(platform::gdi::TextHeight(), 14);
+    for (const char* s : {"ON  ", "OFF "}) EXPECT_LE(platform::gdi::TextWidth(s, 4), 446 - 419) << s;
     for (const char* s : {"BEGINNER", "NOVICE  ", "EXPERT  ", "NONE    "})
-        EXPECT_LE(render::TextWidth(s, 8), 620 - 543) << s;
-    EXPECT_EQ(render::TextWidth("ABC", -1), render::TextWidth("ABC", 3));
+        EXPECT_LE(platform::gdi::TextWidth(s, 8), 620 - 543) << s;
+    EXPECT_EQ(platform::gdi::TextWidth("ABC", -1), platform::gdi::TextWidth("ABC", 3));
 }
 
 TEST(Text, TheFallbackFontIsUsedWhenNoFontFileIsThere) {
     setenv("QUILTORA_FONT", "/nonexistent/font.ttf", 1);
-    render::ReloadDefaultFont();
-    EXPECT_FALSE(render::UsingFreeTypeFont());
-    EXPECT_LE(render::TextHeight(), 14);
-    EXPECT_LE(render::TextWidth("OFF ", 4), 446 - 419);
-    EXPECT_LE(render::TextWidth("BEGINNER", 8), 620 - 543);
+    platform::gdi::ReloadDefaultFont();
+    EXPECT_FALSE(platform::gdi::UsingFreeTypeFont());
+    EXPECT_LE(platform::gdi::TextHeight(), 14);
+    EXPECT_LE(platform::gdi::TextWidth("OFF ", 4), 446 - 419);
+    EXPECT_LE(platform::gdi::TextWidth("BEGINNER", 8), 620 - 543);
     platform::Surface s(60, 20, kWhite);
-    HDC h = render::CreateSurfaceDC(&s);
+    HDC h = platform::gdi::CreateSurfaceDC(&s);
     TextOut(h, 0, 0, "NOVICE", 6);
     int ink = 0;
     for (uint32_t p : s.pixels) ink += p == kBlack;
     EXPECT_GT(ink, 10);
     DeleteDC(h);
     unsetenv("QUILTORA_FONT");
-    render::ReloadDefaultFont();
+    platform::gdi::ReloadDefaultFont();
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(WindowDc, GetDcDrawsOnTheWindowAndReleaseReportsTheChangedPixels) {
-    int before = render::LiveGdiObjects();
+    int before = platform::gdi::LiveGdiObjects();
     HDC hdc = GetDC(hwnd);
     ASSERT_NE(hdc, 0);
     EXPECT_EQ(GetROP2(hdc), R2_COPYPEN);
@@ -61,7 +61,7 @@ TEST_F(WindowDc, GetDcDrawsOnTheWindowAndReleaseReportsTheChangedPixels) {
     EXPECT_EQ(changes[0].top, 20);
     EXPECT_EQ(changes[0].right, 30);
     EXPECT_EQ(changes[0].bottom, 40);
-    EXPECT_EQ(render::LiveGdiObjects(), before);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before);
     EXPECT_EQ(ReleaseDC(hwnd, hdc), 0);  // released once
 }
 
@@ -135,9 +135,9 @@ TEST_F(WindowDc, TheCalibrationReadsThePieceColoursFromTheWindowsBar) {
     HDC hdc = GetDC(hwnd);
     PaintBoard(hdc);
     ReleaseDC(hwnd, hdc);
-    int before = render::LiveGdiObjects();
+    int before = platform::gdi::LiveGdiObjects();
     SetShapeColor(hwnd);
-    EXPECT_EQ(render::LiveGdiObjects(), before);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), before);
     ShapeBrushPen();
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(uint32_t(SHAPE[i].lShapeColor) >> 24, 0x02u);

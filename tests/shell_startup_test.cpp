@@ -13,7 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/menu.h"
 #include "platform/window_table.h"
-#include "render/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "shell/resources.h"
 #include "shell/run_game.h"
 #include "tests/support/headless_game.h"
@@ -568,7 +568,7 @@ struct ExitCase {
 class ExitTest : public testing::TestWithParam<ExitCase> {};
 
 TEST_P(ExitTest, ReleasesEverythingTheProgramMade) {
-    int gdiBefore = render::LiveGdiObjects();
+    int gdiBefore = platform::gdi::LiveGdiObjects();
     HeadlessGame game;
     game.StartTrace();
     game.DismissAbout();
@@ -588,7 +588,7 @@ TEST_P(ExitTest, ReleasesEverythingTheProgramMade) {
     EXPECT_EQ(platform::LiveWindowCount(), 0);
     EXPECT_EQ(platform::MenuCount(), 0u);
     EXPECT_EQ(platform::LiveProcInstances(), 0);
-    EXPECT_EQ(render::LiveGdiObjects(), gdiBefore);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), gdiBefore);
     EXPECT_EQ(hClipRgn, 0);
     EXPECT_EQ(hEntireRgn, 0);
     const auto& help = game.Record().HelpRequests();
@@ -610,10 +610,10 @@ TEST(ExitTest, ClassRegistrationFailureEndsWithoutAWindow) {
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "QUILTORAs";
     ASSERT_TRUE(RegisterClass(&wc));
-    int gdiBefore = render::LiveGdiObjects();
+    int gdiBefore = platform::gdi::LiveGdiObjects();
     char cmd[] = "";
     EXPECT_EQ(WINMAIN(1, 0, cmd, SW_SHOWNORMAL), 0);
     EXPECT_EQ(platform::LiveWindowCount(), 0);
-    EXPECT_EQ(render::LiveGdiObjects(), gdiBefore);
+    EXPECT_EQ(platform::gdi::LiveGdiObjects(), gdiBefore);
     EXPECT_TRUE(game.Record().EventsOf(Event::Kind::WindowShown).empty());
 }

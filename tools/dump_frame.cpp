@@ -9,7 +9,7 @@
 
 #include "QUILTORA.h"
 #include "platform/surface.h"
-#include "render/png_writer.h"
+#include "tools/lib/png_writer.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     PlacePieces(pieces);
 
     platform::Surface screen(640, 480, RGB(224, 224, 224));
-    HDC hdc = render::CreateSurfaceDC(&screen);
+    HDC hdc = platform::gdi::CreateSurfaceDC(&screen);
     PaintBoard(hdc);
     if (nPicOnBoard == 1) ShowSelect(hdc);
     if (nMakeMode == 1) DrawMakePic(hdc);
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
             }
         screen = zoom;
     }
-    if (!render::WritePng(screen, out)) {
+    if (!tools::WritePng(screen, out)) {
         std::fprintf(stderr, "dump_frame: cannot write %s\n", out.c_str());
         return 1;
     }

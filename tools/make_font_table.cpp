@@ -5,18 +5,18 @@
 #include <fstream>
 #include <string>
 
-#include "render/gdi.h"
+#include "platform/gdi/gdi.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_font_table out.inc\n");
         return 2;
     }
-    if (!render::UsingFreeTypeFont()) {
+    if (!platform::gdi::UsingFreeTypeFont()) {
         std::fprintf(stderr, "make_font_table: no TrueType font found; install fonts-dejavu-core\n");
         return 1;
     }
-    std::string source = render::DefaultFontTableSource();
+    std::string source = platform::gdi::DefaultFontTableSource();
     std::string tmp = std::string(argv[1]) + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary);

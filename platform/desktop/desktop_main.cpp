@@ -3,15 +3,19 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/data_path.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/desktop/sdl_audio.h"
-#include "shell/run_game.h"
 
 namespace platform::desktop {
 
@@ -29,13 +33,34 @@ void ReportFirstPaintAndExit() {
     _exit(0);
 }
 
+QIcon FindProgramIcon(const ProgramIdentity& program) {
+    std::vector<std::string> candidates;
+    if (!program.iconFile.empty())
+        if (auto p = FindDataFile(program.iconFile); !p.empty()) candidates.push_back(p);
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && !program.name.empty())
+        candidates.push_back(
+            (exe.parent_path().parent_path() / "share/icons/hicolor/32x32/apps" / (program.name + ".png")).string());
+    for (const auto& c : candidates)
+        if (QFileInfo::exists(QString::fromStdString(c))) return QIcon(QString::fromStdString(c));
+    return program.name.empty() ? QIcon() : QIcon::fromTheme(QString::fromStdString(program.name));
+}
+
 }  // namespace
 
-int RunDesktop(int argc, char** argv) {
+void ApplyProgramIdentity(const ProgramIdentity& program) {
+    QApplication::setApplicationName(QString::fromStdString(program.displayName));
+    QApplication::setApplicationDisplayName(QString::fromStdString(program.displayName));
+    QApplication::setDesktopFileName(QString::fromStdString(program.name));
+    // Every window of the program (dialogs, message boxes, help) carries its icon.
+    QApplication::setWindowIcon(FindProgramIcon(program));
+}
+
+int RunDesktop(int argc, char** argv, const ProgramIdentity& program, int (*entry)(int argc, char** argv)) {
     g_start = std::chrono::steady_clock::now();
     QApplication app(argc, argv);  // takes its own options (-platform ...) out of argv
-    QApplication::setApplicationName(QStringLiteral("QUILTORAs"));
-    QApplication::setDesktopFileName(QStringLiteral("quiltoras"));
+    ApplyProgramIdentity(program);
 
     SdlAudio audio;
     QtBackend backend(&audio);
@@ -43,7 +68,7 @@ int RunDesktop(int argc, char** argv) {
         backend.setFirstPaintHook(ReportFirstPaintAndExit);
     SetBackend(&backend);
 
-    int result = RunGame(argc, argv);
+    int result = entry(argc, argv);
 
     SetBackend(nullptr);
     return result;

@@ -1,5 +1,6 @@
 #include "platform/desktop/help_viewer.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -53,7 +54,7 @@ QString HelpTopicHtml(const QString& html, const QString& keyword) {
 }
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle(QStringLiteral("QUILTORAs Help"));
+    setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" Help"));
     resize(640, 560);
     auto* layout = new QVBoxLayout(this);
     // The buttons of a help window: the contents, the topic before, and closing it (a

@@ -63,19 +63,8 @@ int QtKeyOf(UINT vk) {
     return 0;
 }
 
-// The program icon: the freedesktop icon beside the data, or the theme's.
-QIcon ProgramIcon() {
-    std::vector<std::string> candidates;
-    if (auto p = FindDataFile("icons/hicolor/32x32/apps/quiltoras.png"); !p.empty()) candidates.push_back(p);
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec)
-        candidates.push_back(
-            (exe.parent_path().parent_path() / "share/icons/hicolor/32x32/apps/quiltoras.png").string());
-    for (const auto& c : candidates)
-        if (QFileInfo::exists(Q(c))) return QIcon(Q(c));
-    return QIcon::fromTheme(QStringLiteral("quiltoras"));
-}
+// The program icon, as the program made it known (desktop_main.h).
+QIcon ProgramIcon() { return QApplication::windowIcon(); }
 
 // The help window opens at the right of the screen, below the game's menu bar, so that
 // the menu stays within reach.
@@ -413,7 +402,7 @@ void GameWindow::changeEvent(QEvent* e) {
 DialogWindow::DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int factor)
     : QDialog(owner), backend_(backend), hdlg_(hdlg), factor_(factor < 1 ? 1 : factor) {
     Window* d = FindWindowRecord(hdlg);
-    setWindowTitle(d && !d->text.empty() ? Q(d->text) : QStringLiteral("QUILTORAs"));
+    setWindowTitle(d && !d->text.empty() ? Q(d->text) : QGuiApplication::applicationDisplayName());
     setWindowModality(Qt::WindowModal);
     setModal(true);
     if (d) setFixedSize(d->clientWidth * factor_, d->clientHeight * factor_);
@@ -550,8 +539,6 @@ void DialogWindow::closeEvent(QCloseEvent* e) {
 
 QtBackend::QtBackend(SdlAudio* audio) : audio_(audio) {
     QApplication::setQuitOnLastWindowClosed(false);
-    // Every window of the program (dialogs, message boxes, help) carries its icon.
-    if (QIcon icon = ProgramIcon(); !icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
 QtBackend::~QtBackend() {

@@ -9,7 +9,7 @@ file(GLOB QUILTORA_WEB_CORE_SOURCES CONFIGURE_DEPENDS
 # PNG output belongs to the tools, which the browser build does not make.
 list(FILTER QUILTORA_WEB_CORE_SOURCES EXCLUDE REGEX "/png_writer\\.cpp$")
 add_library(quiltora_web_core STATIC ${QUILTORA_WEB_CORE_SOURCES})
-target_include_directories(quiltora_web_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(quiltora_web_core PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(quiltora_web_core PUBLIC QUILTORA_NO_FREETYPE=1)
 if(QUILTORA_FONT_TABLE)
   target_compile_definitions(quiltora_web_core PRIVATE QUILTORA_FONT_TABLE="${QUILTORA_FONT_TABLE}")
@@ -17,7 +17,7 @@ if(QUILTORA_FONT_TABLE)
 endif()
 
 file(GLOB QUILTORA_WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
-set(web_dir ${CMAKE_SOURCE_DIR}/platform/web)
+set(web_dir ${PROJECT_SOURCE_DIR}/platform/web)
 add_executable(quiltoras app/web_main.cpp ${QUILTORA_WEB_SOURCES})
 set_target_properties(quiltoras PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_link_libraries(quiltoras PRIVATE quiltora_web_core)
@@ -25,9 +25,9 @@ target_link_libraries(quiltoras PRIVATE quiltora_web_core)
 # What the page preloads: the data the game reads, without the figure sources and sheets.
 set(web_preload "")
 foreach(dir bitmaps sounds help)
-  list(APPEND web_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/${dir}@/data/${dir}")
+  list(APPEND web_preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/${dir}@/data/${dir}")
 endforeach()
-file(GLOB web_pictures ${CMAKE_SOURCE_DIR}/data/pictures/*.QUI)
+file(GLOB web_pictures ${PROJECT_SOURCE_DIR}/data/pictures/*.QUI)
 foreach(pic ${web_pictures})
   get_filename_component(name ${pic} NAME)
   list(APPEND web_preload "SHELL:--preload-file ${pic}@/data/pictures/${name}")
@@ -54,5 +54,5 @@ set_property(TARGET quiltoras APPEND PROPERTY LINK_DEPENDS
 
 # The help as a page of its own, and the icon the dialogs show.
 add_custom_command(TARGET quiltoras POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/help/quiltora.hlp ${CMAKE_BINARY_DIR}/help.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/hicolor/32x32/apps/quiltoras.png ${CMAKE_BINARY_DIR}/quiltoras.png)
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/help/quiltora.hlp ${PROJECT_BINARY_DIR}/help.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/icons/hicolor/32x32/apps/quiltoras.png ${PROJECT_BINARY_DIR}/quiltoras.png)

@@ -1,12 +1,15 @@
-#include "render/bitmap_art.h"
+#include "shell/bitmap_art.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "render/gdi.h"
-#include "render/icon_art.h"
+#include "platform/gdi/gdi.h"
+#include "shell/icon_art.h"
 
-namespace render {
+namespace shell {
+
+using namespace platform::gdi;
+
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -178,4 +181,4 @@ platform::Surface MakeResourceArt(const std::string& name) {
     return platform::Surface();
 }
 
-}  // namespace render
+}  // namespace shell

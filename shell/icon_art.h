@@ -8,7 +8,7 @@
 
 #include "platform/surface.h"
 
-namespace render {
+namespace shell {
 
 // The sizes of the freedesktop hicolor theme the game ships: 16 to 256 pixels.
 const std::vector<int>& IconSizes();
@@ -20,4 +20,4 @@ platform::Surface MakeIcon(int size);
 // The icon as an SVG document on a 32-unit grid.
 std::string MakeIconSvg();
 
-}  // namespace render
+}  // namespace shell

@@ -107,7 +107,7 @@ HICON LoadIcon(HINSTANCE hinst, LPCSTR lpszIcon);  // also declared with the USE
 
 // ---- Our own additions around the Windows 3.1 calls -------------------------------------
 
-namespace render {
+namespace platform::gdi {
 
 // A drawing context over a pixel buffer the caller owns (memory surfaces for tests, tools
 // and benchmarks). Released with DeleteDC; the surface must outlive the context.
@@ -147,4 +147,4 @@ void ReloadDefaultFont();
 // The default font's glyphs as C++ source that a build without FreeType compiles in.
 std::string DefaultFontTableSource();
 
-}  // namespace render
+}  // namespace platform::gdi

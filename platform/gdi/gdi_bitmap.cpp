@@ -8,9 +8,9 @@
 
 #include "platform/data_path.h"
 #include "platform/file_access.h"
-#include "render/gdi_internal.h"
+#include "platform/gdi/gdi_internal.h"
 
-namespace render {
+namespace platform::gdi {
 
 const COLORREF kVgaPalette[16] = {
     0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
@@ -175,9 +175,9 @@ std::string EncodeBmp4(const platform::Surface& s) {
     return b;
 }
 
-}  // namespace render
+}  // namespace platform::gdi
 
-using namespace render;
+using namespace platform::gdi;
 
 HBITMAP LoadBitmap(HINSTANCE /*hinst*/, LPCSTR lpszBitmap) {
     std::string name = ResourceFileName(lpszBitmap);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/surface.h"
-#include "render/gdi.h"
+#include "platform/gdi/gdi.h"
 
-namespace render {
+namespace platform::gdi {
 
 enum class Kind : uint8_t { Free, Pen, Brush, Region, Bitmap, DC, Icon, Font };
 
@@ -130,4 +130,4 @@ Box ClipBox(const DcState* dc);
 uint32_t NextStamp(int width, int height);
 uint32_t* StampRow(int width, int y);
 
-}  // namespace render
+}  // namespace platform::gdi

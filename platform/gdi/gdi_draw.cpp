@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "render/gdi_internal.h"
+#include "platform/gdi/gdi_internal.h"
 
-namespace render {
+namespace platform::gdi {
 namespace {
 
 std::vector<uint32_t> gStamps;
@@ -183,9 +183,9 @@ void Painter::Line(int x0, int y0, int x1, int y1, uint32_t color) {
     }
 }
 
-}  // namespace render
+}  // namespace platform::gdi
 
-using namespace render;
+using namespace platform::gdi;
 
 BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
     DcState* dc = Dc(hdc);

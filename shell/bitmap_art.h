@@ -9,7 +9,7 @@
 
 #include "platform/surface.h"
 
-namespace render {
+namespace shell {
 
 // "HORZPALLET", "SAVEMODE", "SKILLLEVEL", "SHAPEPALLET", "QUILTORAS".
 const std::vector<std::string>& ResourceArtNames();
@@ -18,4 +18,4 @@ const std::vector<std::string>& ResourceArtNames();
 // colours of the standard palette.
 platform::Surface MakeResourceArt(const std::string& name);
 
-}  // namespace render
+}  // namespace shell

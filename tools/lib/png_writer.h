@@ -5,9 +5,9 @@
 
 #include "platform/surface.h"
 
-namespace render {
+namespace tools {
 
 // Returns false when the file cannot be written.
 bool WritePng(const platform::Surface& surface, const std::string& path);
 
-}  // namespace render
+}  // namespace tools

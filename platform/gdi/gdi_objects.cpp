@@ -2,9 +2,9 @@
 // icons and drawing contexts; the stock objects; selecting and releasing objects.
 #include <algorithm>
 
-#include "render/gdi_internal.h"
+#include "platform/gdi/gdi_internal.h"
 
-namespace render {
+namespace platform::gdi {
 namespace {
 
 struct Table {
@@ -157,9 +157,9 @@ HBITMAP CreateBitmapFromSurface(const platform::Surface& pixels) {
 HBITMAP DefaultBitmapHandle() { return T().defaultBitmap; }
 platform::Surface* DefaultBitmapPixels() { return &T().defaultBitmapPixels; }
 
-}  // namespace render
+}  // namespace platform::gdi
 
-using namespace render;
+using namespace platform::gdi;
 
 HGDIOBJ GetStockObject(int fnObject) {
     if (fnObject < 0 || fnObject > SYSTEM_FONT) return 0;

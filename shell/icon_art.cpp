@@ -1,12 +1,15 @@
-#include "render/icon_art.h"
+#include "shell/icon_art.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "render/gdi.h"
+#include "platform/gdi/gdi.h"
 
-namespace render {
+namespace shell {
+
+using namespace platform::gdi;
+
 namespace {
 
 // The art on its own 32-pixel grid: corners are pixel indices, as the GDI calls take them.
@@ -159,4 +162,4 @@ std::string MakeIconSvg() {
     return svg;
 }
 
-}  // namespace render
+}  // namespace shell

@@ -5,9 +5,9 @@
 
 #include "platform/surface.h"
 #include "platform/win31.h"
-#include "render/gdi_internal.h"
+#include "platform/gdi/gdi_internal.h"
 
-using namespace render;
+using namespace platform::gdi;
 
 namespace {
 

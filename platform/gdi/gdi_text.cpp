@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/file_access.h"
-#include "render/gdi_internal.h"
+#include "platform/gdi/gdi_internal.h"
 
-namespace render {
+namespace platform::gdi {
 namespace {
 
 #ifndef QUILTORA_NO_FREETYPE
@@ -233,9 +233,9 @@ void ReloadDefaultFont() {
     gFont = nullptr;
 }
 
-}  // namespace render
+}  // namespace platform::gdi
 
-using namespace render;
+using namespace platform::gdi;
 
 BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString) {
     DcState* dc = Dc(hdc);

@@ -1,11 +1,11 @@
-#include "render/png_writer.h"
+#include "tools/lib/png_writer.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <vector>
 
-namespace render {
+namespace tools {
 
 bool WritePng(const platform::Surface& surface, const std::string& path) {
     if (surface.width <= 0 || surface.height <= 0) return false;
@@ -42,4 +42,4 @@ bool WritePng(const platform::Surface& surface, const std::string& path) {
     return std::fclose(f) == 0;
 }
 
-}  // namespace render
+}  // namespace tools
