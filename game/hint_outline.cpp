@@ -11,10 +11,11 @@ namespace {
 bool bShown = false;
 HintPlace shown;
 
-// The inside of the play area of the level: nothing of the frame lies there.
+// The inside of the play area of the level, within the board's border lines (the board
+// is framed on rectLarge's outer ring of pixels): nothing of the frame lies there.
 RECT PlayInside(void) {
     const RECT& rc = (nLevel == 3) ? rectLeft : rectLarge;
-    return RECT{int16_t(rc.left + 1), int16_t(rc.top + 1), rc.right, rc.bottom};
+    return RECT{int16_t(rc.left + 1), int16_t(rc.top + 1), int16_t(rc.right - 1), int16_t(rc.bottom - 1)};
 }
 
 // The outline, and the same outline one pixel further in: each corner moves a pixel

@@ -383,6 +383,44 @@ const GoneCase kGone[] = {
 INSTANTIATE_TEST_SUITE_P(Next, HintGoes, ::testing::ValuesIn(kGone),
                          [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
 
+// A place on the edge of the play area: the ring and its removal keep off the board's frame.
+TEST(Hint, ARingOnTheEdgeOfThePlayAreaLeavesTheFrameWhole) {
+    HeadlessGame game;
+    auto& s = game.Script();
+    OpenFigure(game, s, BundledFiles().front(), 92);
+    s.Do([&] {
+        int xmin = 9999, ymax = -9999, nLowest = 0;
+        for (int i = 0; i < 7; i++)
+            for (int k = 0; k < 4; k++) {
+                xmin = std::min<int>(xmin, ptSelect[i][k].x);
+                if (ptSelect[i][k].y > ymax) {
+                    ymax = ptSelect[i][k].y;
+                    nLowest = i;
+                }
+            }
+        // The figure in the bottom left corner of the left half, all but its lowest piece.
+        const POINT d{int16_t(rectLeft.left + 2 - xmin), int16_t(rectLeft.bottom - 3 - ymax)};
+        std::vector<std::pair<int, int>> placed;
+        for (int i = 0; i < 7; i++)
+            if (i != nLowest) placed.push_back({i, i});
+        LayPieces(game, placed, d);
+    });
+    s.Key('H');
+    s.Do([&] {
+        HintPlace hint;
+        ASSERT_TRUE(ShownHint(&hint));
+        int ymax = -9999;
+        for (int k = 0; k < 4; k++) ymax = std::max<int>(ymax, hint.pt[k].y);
+        EXPECT_EQ(ymax, rectLeft.bottom - 3) << "the place shown is on the edge";
+        for (int x = rectLarge.left; x < rectLarge.right; x++)
+            ASSERT_EQ(game.Pixel(x, rectLarge.bottom - 1), kBlack) << "the board's bottom line at " << x;
+    });
+    s.LeftClick(300, 110);
+    s.Do([&] { EXPECT_EQ(PixelsUnlikeRepaint(game, kClient), 0); });
+    s.MenuCommand(10);
+    RunToEnd(game);
+}
+
 TEST(Hint, EachHintCountsWithTheFiguresProgress) {
     HeadlessGame game;
     auto& s = game.Script();
