@@ -155,7 +155,7 @@ WebBackend::~WebBackend() {
 }
 
 bool WebBackend::Posted(bool posted) {
-    if (posted) posted_ = true;
+    if (posted) posted_ = filesMayChange_ = true;
     return posted;
 }
 
@@ -186,7 +186,13 @@ bool WebBackend::Mouse(UINT msg, WPARAM keys, int vx, int vy) {
     }
     // The whole area is the window's client area: a point beside the drawing maps to
     // client pixels beyond it, and the game's own area tests decide what it means.
-    return Posted(PostWindowMouseInput(main_, msg, keys, c.x, c.y));
+    bool posted = PostWindowMouseInput(main_, msg, keys, c.x, c.y);
+    if (msg == WM_MOUSEMOVE) {
+        // A move writes no file: the player's folder need not be looked at after it.
+        if (posted) posted_ = true;
+        return posted;
+    }
+    return Posted(posted);
 }
 
 void WebBackend::Present() {
@@ -264,6 +270,8 @@ void WebBackend::ControlChanged(HWND hctl) {
 }
 
 void WebBackend::KeepPlayerFiles() {
+    if (!filesMayChange_) return;
+    filesMayChange_ = false;
     FolderChanges changes = files_.Look();
     for (const std::string& path : changes.pictures) qw_offer_download(path.c_str());
     if (changes.any) qw_sync_storage();

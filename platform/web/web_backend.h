@@ -59,6 +59,7 @@ private:
     int viewWidth_ = 640, viewHeight_ = 480;
     std::map<HWND, RECT> dirty_;
     bool posted_ = false;
+    bool filesMayChange_ = true;  // input other than moves came since the last look
     PlayerFiles files_;
 };
 
