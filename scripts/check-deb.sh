@@ -72,6 +72,12 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 grep -q '<launchable type="desktop-id">quiltoras.desktop</launchable>' "$metainfo" ||
   fail "the metadata does not launch quiltoras.desktop"
 grep -qx 'Icon=quiltoras' "$root/usr/share/applications/quiltoras.desktop" || fail "the desktop entry names another icon"
+# Each screenshot is a picture of the tree, of the size the metadata gives.
+grep -q '<image type="source"' "$metainfo" || fail "the metadata shows no screenshot"
+while read -r width height name; do
+  [ -f "docs/$name" ] || { fail "the screenshot docs/$name is missing"; continue; }
+  file "docs/$name" | grep -q "PNG image data, $width x $height," || fail "docs/$name is not $width x $height"
+done < <(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/docs/\([^<]*\)</image>.*|\1 \2 \3|p' "$metainfo")
 version=$(dpkg-deb -f "$deb" Version)
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata has no release $version"
 

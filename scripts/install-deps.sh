@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-wayland libxcb1-dev libsdl2-dev libfreetype-dev libpng-dev fonts-dejavu-core
-  dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils
+  dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils file
 )
 for option in "$@"; do
   case "$option" in
