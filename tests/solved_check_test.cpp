@@ -14,6 +14,7 @@
 
 #include "QUILTORA.h"
 #include "game/solved_check.h"
+#include "pictures/figure_grade.h"
 #include "pictures/figure_source.h"
 
 namespace fs = std::filesystem;
@@ -28,14 +29,15 @@ struct Figure {
 
 fs::path PictureDir() { return fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures"; }
 
-// The names the sources give, by picture file and position.
+// The names the sources give, by picture file and position (the generator stores each
+// file's figures from easiest to hardest).
 std::map<std::string, std::vector<std::string>> SourceNames() {
     std::map<std::string, std::vector<std::string>> names;
     for (const auto& e : fs::directory_iterator(PictureDir() / "src")) {
         if (e.path().extension() != ".txt") continue;
         figures::Source src = figures::ReadFigureSource(e.path().string());
         auto& v = names[figures::PictureFileFor(e.path().filename().string())];
-        for (const auto& f : src.figures) v.push_back(f.name);
+        for (const auto& f : figures::EasiestFirst(src.figures)) v.push_back(f.name);
     }
     return names;
 }
