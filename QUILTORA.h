@@ -206,3 +206,10 @@ BOOL ABOUTDLG(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam);
 // the rounding of turned pieces (the rule: game/solved_check.h); else 0. Reads the game's
 // state only: draws nothing, changes nothing.
 int PictureSolved(void);
+
+// The green of a solved figure: no piece has it.
+#define SOLVED_COLOR RGB(0, 176, 80)
+// Draws the board's border and shadows in SOLVED_COLOR (bSolved 1) or as the frame has them.
+void DrawSolvedFrame(HDC hdc, int bSolved);
+// 1 while the board shows a solved figure (the mark, and " - Solved" in the caption).
+int SolvedShown(void);

@@ -2,6 +2,7 @@
 // the colour calibration are here; the game's own commands are in the play_commands files.
 #include "QUILTORA.h"
 #include "game/edit_commands.h"
+#include "game/picture_nav.h"
 #include "game/play_commands.h"
 
 LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
@@ -20,6 +21,7 @@ LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         lpfnABOUTDLG = MakeProcInstance(reinterpret_cast<FARPROC>(ABOUTDLG), hInstance);
         DialogBox(hInstance, "ABOUTDLG", hwnd, reinterpret_cast<DLGPROC>(lpfnABOUTDLG));
         FreeProcInstance(lpfnABOUTDLG);
+        ResumeAtStartUp(hwnd);  // the first time only: the figure in play at the last close
         return 0;
 
     case 26:  // Help, Quick Reference
@@ -29,6 +31,16 @@ LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
     case 86:  // posted at creation after 25: read the piece colours back from the screen
         SetShapeColor(hwnd);
         ShapeBrushPen();
+        return 0;
+
+    case IDM_NEXTPICTURE:  // Picture, Next Picture; also Page Down
+        CommandNextPicture(hwnd, 1);
+        return 0;
+    case IDM_PREVPICTURE:  // Picture, Previous Picture; also Page Up
+        CommandNextPicture(hwnd, -1);
+        return 0;
+    case IDM_NEXTUNSOLVED:  // Picture, Next Unsolved
+        CommandNextUnsolved(hwnd);
         return 0;
 
     default:

@@ -216,6 +216,8 @@ struct MSG {
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
 #define VK_F1 0x70
+#define VK_PRIOR 0x21  // Page Up
+#define VK_NEXT 0x22   // Page Down
 #define FVIRTKEY 0x01
 #define FSHIFT 0x04
 #define FCONTROL 0x08

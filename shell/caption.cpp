@@ -4,7 +4,7 @@
 #include "QUILTORA.h"
 
 void SetWindowCaption(HWND hwnd) {
-    char szCaption[132];
+    char szCaption[132 + 9];  // and " - Solved" while the board shows a solved figure
     if (szFile[0] == '\0') {
         std::strcpy(szCaption, nMakeMode == 1 ? "QUILTORAs - (Untitled)" : "QUILTORAs");
     } else {
@@ -15,5 +15,6 @@ void SetWindowCaption(HWND hwnd) {
         AnsiUpper(szShown);
         wsprintf(szCaption, "QUILTORAs - %.119s", szShown);
     }
+    if (SolvedShown()) std::strcat(szCaption, " - Solved");
     SetWindowText(hwnd, szCaption);
 }

@@ -18,7 +18,12 @@ const MenuTemplateEntry kQuiltorasMenu[] = {
     {MF_POPUP, 0, "&Picture"},
         {MF_STRING, 40, "&Select..."},
         {MF_SEPARATOR, 0, ""},
-        {MF_STRING | MF_END, 90, "&Clear Screen"},
+        {MF_STRING, 90, "&Clear Screen"},
+        // Added after the items of old, with numbers of their own.
+        {MF_SEPARATOR, 0, ""},
+        {MF_STRING, 100, "&Next Picture\tPgDn"},
+        {MF_STRING, 101, "&Previous Picture\tPgUp"},
+        {MF_STRING | MF_END, 102, "Next &Unsolved"},
     {MF_POPUP, 0, "&Options"},
         {MF_POPUP, 0, "S&kill"},
             {MF_STRING, 91, "&Beginner"},

@@ -2,6 +2,7 @@
 // mouse go to the game.
 #include "QUILTORA.h"
 #include "game/edit_commands.h"
+#include "game/solved_reaction.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         if (nPicOnBoard == 1) ShowSelect(hdc);
         if (nMakeMode == 1) DrawMakePic(hdc);
         DrawColorShapes(hdc);
+        if (SolvedShown()) DrawSolvedFrame(hdc, 1);  // last: the silhouette's clearing draws the border
         EndPaint(hwnd, &ps);
         nDidPaint = 1;
         return 0;
@@ -80,10 +82,12 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         PostQuitMessage(0);
         return 0;
 
+    // After each gesture and command that can change the pieces, the solved check.
     case WM_COMMAND: {
         BeforeGestureOrCommand(hwnd);
         LRESULT lResult = DoCommand(hwnd, messg, wParam, lParam);
         AfterGestureOrCommand(hwnd);
+        if (IsWindow(hwnd)) CheckSolvedAfterChange(hwnd);
         return lResult;
     }
 
@@ -94,15 +98,18 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MOUSEMOVE:
         MouseMove(hwnd, wParam, PointOf(lParam));
+        if (nDragOn == 1 && SolvedShown()) CheckSolvedAfterChange(hwnd);
         return 0;
     case WM_LBUTTONUP:
         MouseLButtonUp(hwnd, wParam, PointOf(lParam));
         AfterGestureOrCommand(hwnd);
+        CheckSolvedAfterChange(hwnd);
         return 0;
     case WM_RBUTTONDOWN:
         BeforeGestureOrCommand(hwnd);
         MouseRButtonDown(hwnd, wParam, PointOf(lParam));
         AfterGestureOrCommand(hwnd);
+        CheckSolvedAfterChange(hwnd);
         return 0;
 
     default:

@@ -22,6 +22,7 @@
 #include "platform/backend.h"
 #include "platform/desktop/qt_backend.h"
 #include "shell/run_game.h"
+#include "tests/support/headless_game.h"
 #include "tests/play_scenarios.h"
 
 namespace pd = platform::desktop;
@@ -41,6 +42,7 @@ QApplication& App() {
 int RunProgram() {
     static char name[] = "quiltoras";
     static char* argv[] = {name, nullptr};
+    quiltora_test::UseFreshStateFolder();  // never the real home's state
     return RunGame(1, argv);
 }
 

@@ -28,6 +28,7 @@
 #include "platform/surface.h"
 #include "platform/window_table.h"
 #include "shell/run_game.h"
+#include "tests/support/headless_game.h"
 #include "tests/play_scenarios.h"
 
 namespace pd = platform::desktop;
@@ -47,6 +48,7 @@ QApplication& App() {
 int RunProgram() {
     static char name[] = "quiltoras";
     static char* argv[] = {name, nullptr};
+    quiltora_test::UseFreshStateFolder();  // never the real home's state
     return RunGame(1, argv);
 }
 

@@ -362,6 +362,7 @@ TEST(HelpFile, HasEveryTopicTheGameAsksFor) {
 #include "platform/surface.h"
 #include "platform/window_table.h"
 #include "shell/run_game.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -370,6 +371,7 @@ constexpr int kW = 640, kH = 480;
 int RunProgram() {
     static char name[] = "quiltoras";
     static char* argv[] = {name, nullptr};
+    quiltora_test::UseFreshStateFolder();  // never the real home's state
     return RunGame(1, argv);
 }
 // The click: on the shape bar's first button, which stages its piece.

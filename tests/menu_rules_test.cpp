@@ -65,6 +65,11 @@ TEST(MenuResource, EveryItemInOrderWithItsInitialState) {
         {1, "&Select...", 40, false, false},
         {1, "-", 0, false, false},
         {1, "&Clear Screen", 90, false, false},
+        // Added after the items of old, with numbers the old program never used.
+        {1, "-", 0, false, false},
+        {1, "&Next Picture\tPgDn", 100, false, false},
+        {1, "&Previous Picture\tPgUp", 101, false, false},
+        {1, "Next &Unsolved", 102, false, false},
         {0, "&Options", 0, false, false},
         {1, "S&kill", 0, false, false},
         {2, "&Beginner", 91, false, false},

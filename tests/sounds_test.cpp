@@ -49,7 +49,8 @@ double Crossings(const std::vector<int16_t>& s, size_t from, size_t to) {
 }
 
 const char* const kPlayedNames[] = {"snd1.wav", "snd2.wav", "snd3.wav", "snd4.wav", "snd5.wav", "snd6.wav",
-                                    "snd7.wav", "sndsnap.wav", "sndcw.wav", "sndccw.wav", "sndrpl.wav", "default.wav"};
+                                    "snd7.wav", "sndsnap.wav", "sndcw.wav", "sndccw.wav", "sndrpl.wav", "default.wav",
+                                    "sndsolved.wav"};
 
 class EachSound : public ::testing::TestWithParam<const char*> {};
 
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Sounds, EachSound, ::testing::ValuesIn(kPlayedNames),
                              return n.substr(0, n.find('.'));
                          });
 
-TEST(Sounds, GeneratorMakesExactlyTheTwelveFiles) {
+TEST(Sounds, GeneratorMakesExactlyTheFilesThePlayerHears) {
     std::set<std::string> made, expected(std::begin(kPlayedNames), std::end(kPlayedNames));
     for (const auto& c : sound_synth::Cues()) made.insert(c.name);
     EXPECT_EQ(made, expected);

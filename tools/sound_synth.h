@@ -167,6 +167,19 @@ inline std::vector<uint8_t> Arpeggio() {
     return Wave(mix);
 }
 
+// sndsolved: a rising fanfare, C5 E5 G5 and a long C6 over a held C5, as a figure is done.
+inline std::vector<uint8_t> Fanfare() {
+    const int64_t notes[4] = {52325, 65926, 78399, 104650};
+    int gap = Samples(75);
+    int len = Samples(140);
+    int last = Samples(330);
+    std::vector<int32_t> mix(size_t(gap * 3 + last), 0);
+    for (int k = 0; k < 3; ++k) AddTone(mix, gap * k, len, notes[k], 6500, Samples(5));
+    AddTone(mix, gap * 3, last, notes[3], 7000, Samples(8));
+    AddTone(mix, gap * 3, last, notes[0], 3000, Samples(8));
+    return Wave(mix);
+}
+
 // default: a plain, neutral beep for a sound that cannot be found.
 inline std::vector<uint8_t> Beep() {
     int n = Samples(200);
@@ -183,6 +196,7 @@ inline const std::vector<Cue>& Cues() {
         {"snd7.wav", [] { return Note(6); }},  {"sndsnap.wav", Snap},
         {"sndcw.wav", SweepUp},                {"sndccw.wav", SweepDown},
         {"sndrpl.wav", Arpeggio},              {"default.wav", Beep},
+        {"sndsolved.wav", Fanfare},
     };
     return cues;
 }

@@ -24,6 +24,39 @@ HeadlessGame::HeadlessGame() {
     if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary folder");
     folder_ = name.data();
     if (chdir(folder_.c_str()) != 0) throw std::runtime_error("cannot enter " + folder_);
+    UseStateFolderIn(folder_);
+}
+
+void UseStateFolderIn(const std::string& folder) {
+    setenv("HOME", (folder + "/home").c_str(), 1);
+    setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
+    std::filesystem::create_directories(folder + "/home");
+    std::filesystem::create_directories(folder + "/state/quiltoras");
+    std::ofstream(folder + "/state/quiltoras/resume") << "quiltoras resume 1\nnone\n";
+}
+
+void UseFreshStateFolder() {
+    struct Folder {
+        std::string path;
+        ~Folder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Folder folder;
+    if (folder.path.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quiltora-state-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary folder");
+        folder.path = name.data();
+    }
+    UseStateFolderIn(folder.path);
+}
+
+void HeadlessGame::FirstStart() const {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_ + "/state", ec);
 }
 
 HeadlessGame::~HeadlessGame() {

@@ -30,6 +30,13 @@ struct TracedMessage {
     LPARAM lParam;
 };
 
+// Points $HOME and $XDG_STATE_HOME into `folder`, with a state that starts the game with an
+// empty board (a last close with no picture in play). Every test that runs the game does
+// this, so none reads or writes the real home.
+void UseStateFolderIn(const std::string& folder);
+// The same in a temporary folder of this process, removed when the process ends.
+void UseFreshStateFolder();
+
 class HeadlessGame {
 public:
     // Installs a headless back end and moves into a fresh folder of its own (removed
@@ -70,6 +77,12 @@ public:
     const std::string& Folder() const { return folder_; }
     std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
     std::string WriteFile(const std::string& name, const std::string& bytes) const;
+
+    // The player's state folder ($XDG_STATE_HOME/quiltoras, and $HOME, inside Folder()).
+    // It starts as after a run that closed with no picture in play, so the game starts with
+    // an empty board; FirstStart() removes it, as on a machine that never ran the game.
+    std::string StateFolder() const { return folder_ + "/state/quiltoras"; }
+    void FirstStart() const;
 
 private:
     platform::headless::HeadlessBackend backend_;

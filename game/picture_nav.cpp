@@ -1,0 +1,154 @@
+// Next / Previous / Next Unsolved, and the resume at start-up.
+#include "game/picture_nav.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/cmd_messages.h"
+#include "game/play_commands.h"
+#include "game/progress_store.h"
+#include "game/solved_reaction.h"
+#include "platform/data_path.h"
+
+namespace {
+
+bool bResumeDone = false;
+ResumePoint lastWritten;
+bool bWrittenOnce = false;
+
+// The pictures of the open file in the table, loading them as Select... does; false (after
+// Select's own message) when there are none to go to.
+bool PicturesLoaded(HWND hwnd) {
+    if (nMakeMode == 1) {
+        MessageBox(hwnd, "Cannot select a picture in Save Mode", "!! ERROR !!", MB_ICONSTOP);
+        return false;
+    }
+    if (nPicCnt > 0) return true;
+    const int16_t nShown = nSelectIndex;
+    WaitCursor();
+    nPicCnt = (int16_t)LoadPics();
+    ArrowCursor();
+    if (nPicCnt > 0) return true;
+    nSelectIndex = nShown;  // nothing loaded: the silhouette in play stays the one shown
+    if (nPicCnt == PIC_LOAD_CANNOT_OPEN) {
+        MessageBox(hwnd, "No Picture file is open!", "!! ERROR !!", MB_ICONSTOP);
+    } else if (nPicCnt == PIC_LOAD_NOT_PICTURE_FILE) {
+        MessageBox(hwnd, "Not a valid Picture File!", "!! ERROR !!", MB_ICONSTOP);
+        nPicCnt = 0;
+    } else {
+        FileMessage(hwnd, "There are no Pictures in ", "", "QUILTORAs", MB_OK);
+        nPicCnt = 0;
+    }
+    return false;
+}
+
+int Wrap(int n) { return ((n % nPicCnt) + nPicCnt) % nPicCnt; }
+
+// Where leafing starts: the picture in play, or before the one last shown when none is.
+int StartIndex(int nStep) {
+    int n = std::clamp<int>(nSelectIndex, 0, nPicCnt - 1);
+    return nPicOnBoard == 1 ? n : n - nStep;
+}
+
+std::string FirstBundledFile() {
+    std::string dir = platform::FirstDataDir();
+    if (dir.empty()) return {};
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir + "/pictures", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        for (char& c : ext) c = char(std::toupper((unsigned char)c));
+        if (ext == ".QUI" && it->is_regular_file(ec)) files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files.empty() ? std::string() : files.front();
+}
+
+}  // namespace
+
+void ChoosePicture(HWND hwnd, int nIndex, bool bSound) {
+    nSelectIndex = (int16_t)nIndex;
+    for (int i = 0; i < 7; i++)
+        for (int k = 0; k < 6; k++) ptSelect[i][k] = ptPics[nSelectIndex][i][k];
+    nPicOnBoard = 1;
+    CheckMenuItem(hMenu, 80, MF_UNCHECKED);
+    nSelectColor = 0;
+    ReplaceShapes(hwnd);
+    if (bSound) ReplaceSnd();
+    HDC hdc = GetDC(hwnd);
+    ShowSelect(hdc);
+    ReleaseDC(hwnd, hdc);
+    CheckFlags(hMenu);
+}
+
+void CommandNextPicture(HWND hwnd, int nStep) {
+    if (!PicturesLoaded(hwnd)) return;
+    ChoosePicture(hwnd, Wrap(StartIndex(nStep) + nStep), true);
+}
+
+void CommandNextUnsolved(HWND hwnd) {
+    if (!PicturesLoaded(hwnd)) return;
+    const int nStart = StartIndex(1);
+    for (int n = 1; n <= nPicCnt; n++) {
+        const int i = Wrap(nStart + n);
+        if (!ProgressIsSolved(ProgressKey(ptPics[i]))) {
+            ChoosePicture(hwnd, i, true);
+            return;
+        }
+    }
+    FileMessage(hwnd, "Every picture in ", " is solved!", "QUILTORAs", MB_OK);
+}
+
+void ResumeAtStartUp(HWND hwnd) {
+    if (bResumeDone) return;
+    bResumeDone = true;
+    ResumePoint p;
+    std::string file;
+    if (ProgressLoadResume(&p)) {
+        if (p.bNothing) return;
+        file = p.file;
+    } else if (std::filesystem::exists(ResumeFilePath())) {
+        return;  // damaged or unreadable: start as before (it was told on stderr)
+    } else {
+        file = FirstBundledFile();  // the very first start: a figure to play at once
+        p = ResumePoint();
+    }
+    if (file.empty() || !SetPictureFileName(file.c_str())) return;
+    int n = LoadPics();
+    if (n <= 0) {  // gone, or no picture file any more: the board starts empty, silently
+        lClearString(szFile);
+        nPicCnt = 0;
+        nSelectIndex = 0;
+        return;
+    }
+    nPicCnt = (int16_t)n;
+    int nIndex = -1;
+    for (int i = 0; i < nPicCnt && nIndex < 0 && !p.bNothing; i++)
+        if (ProgressKey(ptPics[i]) == p.key) nIndex = i;  // found by content, wherever it went
+    if (nIndex < 0) nIndex = (p.nIndex < nPicCnt) ? p.nIndex : 0;
+    EnableMenuItem(hMenu, 95, MF_ENABLED);
+    EnableMenuItem(hMenu, 94, MF_ENABLED);
+    ChoosePicture(hwnd, nIndex, false);
+    RepaintAll(hwnd);  // the caption names the file
+}
+
+void NoteStateForResume(void) {
+    if (!bResumeDone) return;
+    ResumePoint now;
+    now.bNothing = !(nPicOnBoard == 1 && nMakeMode == 0 && szFile[0] != '\0');
+    if (!now.bNothing) {
+        now.file = szFile;
+        now.nIndex = nSelectIndex;
+        now.key = KeyOfPictureInPlay();
+    }
+    if (bWrittenOnce && now.bNothing == lastWritten.bNothing && now.file == lastWritten.file &&
+        now.nIndex == lastWritten.nIndex && now.key == lastWritten.key)
+        return;
+    ProgressSaveResume(now);
+    lastWritten = now;
+    bWrittenOnce = true;
+}

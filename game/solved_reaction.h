@@ -1,0 +1,19 @@
+// What the game does when the pieces on the board form the picture in play: the mark on the
+// board, " - Solved" in the caption, its own cue with Sound on, and the record in the
+// progress; and what ends it again. No box interrupts the player.
+#pragma once
+
+#include <cstdint>
+
+#include "QUILTORA.h"
+
+// Runs after every gesture and command that can change the pieces (the window procedure
+// calls it), and at every drag step: moving a piece ends the shown state at once.
+void CheckSolvedAfterChange(HWND hwnd);
+
+// A hint was given on the picture in play: counted with its progress, and its solve in
+// this attempt is no longer a clean one.
+void NoteHintGiven(void);
+
+// The key of the picture in play (ptSelect), for the progress store.
+uint64_t KeyOfPictureInPlay(void);
