@@ -1,26 +1,23 @@
-# The browser build (emcmake cmake -S . -B build-web): the same game and platform layer,
-# compiled to WebAssembly with the web back end in place of the desktop one. Nothing is
-# fetched: no Emscripten ports; text comes from a glyph table that FreeType rendered on
-# the build machine (QUILTORA_FONT_TABLE, made by the native make_font_table tool).
+# The browser build (emcmake cmake -S . -B build-web): the game and platform libraries of
+# the native build compiled to WebAssembly, with the web back end in place of the desktop
+# one. Nothing is fetched: no Emscripten ports. The text takes its glyphs from a table that
+# FreeType rendered on the build machine (QUILTORA_FONT_TABLE, made by the native
+# make_font_table tool), so that it shows the desktop's pixels.
 set(QUILTORA_FONT_TABLE "" CACHE FILEPATH "Glyph table made by make_font_table (empty: the built-in font)")
-
-file(GLOB QUILTORA_WEB_CORE_SOURCES CONFIGURE_DEPENDS
-  pieces/*.cpp pictures/*.cpp game/*.cpp render/*.cpp shell/*.cpp platform/*.cpp platform/gdi/*.cpp)
-# PNG output belongs to the tools, which the browser build does not make.
-list(FILTER QUILTORA_WEB_CORE_SOURCES EXCLUDE REGEX "/png_writer\\.cpp$")
-add_library(quiltora_web_core STATIC ${QUILTORA_WEB_CORE_SOURCES})
-target_include_directories(quiltora_web_core PUBLIC ${PROJECT_SOURCE_DIR})
-target_compile_definitions(quiltora_web_core PUBLIC QUILTORA_NO_FREETYPE=1)
+target_compile_definitions(quiltora_gdi PRIVATE QUILTORA_NO_FREETYPE=1)
 if(QUILTORA_FONT_TABLE)
-  target_compile_definitions(quiltora_web_core PRIVATE QUILTORA_FONT_TABLE="${QUILTORA_FONT_TABLE}")
-  set_property(SOURCE ${QUILTORA_WEB_CORE_SOURCES} APPEND PROPERTY OBJECT_DEPENDS ${QUILTORA_FONT_TABLE})
+  target_compile_definitions(quiltora_gdi PRIVATE QUILTORA_FONT_TABLE="${QUILTORA_FONT_TABLE}")
+  set_property(SOURCE ${PROJECT_SOURCE_DIR}/platform/gdi/gdi_text.cpp APPEND PROPERTY OBJECT_DEPENDS ${QUILTORA_FONT_TABLE})
 endif()
 
-file(GLOB QUILTORA_WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
+quiltora_sources(QUILTORA_WEB_SOURCES platform/web)
+add_library(quiltora_web STATIC ${QUILTORA_WEB_SOURCES})
+target_link_libraries(quiltora_web PUBLIC quiltora_platform)
+
 set(web_dir ${PROJECT_SOURCE_DIR}/platform/web)
-add_executable(quiltoras app/web_main.cpp ${QUILTORA_WEB_SOURCES})
+add_executable(quiltoras app/web_main.cpp)
 set_target_properties(quiltoras PROPERTIES OUTPUT_NAME index SUFFIX ".html")
-target_link_libraries(quiltoras PRIVATE quiltora_web_core)
+target_link_libraries(quiltoras PRIVATE quiltora_game quiltora_web)
 
 # What the page preloads: the data the game reads, without the figure sources and sheets.
 set(web_preload "")
@@ -34,6 +31,8 @@ foreach(pic ${web_pictures})
 endforeach()
 
 target_link_options(quiltoras PRIVATE
+  # The game's loops block (GetMessage, DialogBox, MessageBox); Asyncify suspends the wasm
+  # stack in the back end's waits so the browser runs on, and the game code stays as it is.
   -sASYNCIFY
   "-sASYNCIFY_IMPORTS=['qw_wait','qw_mount_storage']"
   -sASYNCIFY_STACK_SIZE=65536
@@ -54,5 +53,6 @@ set_property(TARGET quiltoras APPEND PROPERTY LINK_DEPENDS
 
 # The help as a page of its own, and the icon the dialogs show.
 add_custom_command(TARGET quiltoras POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/help/quiltora.hlp ${PROJECT_BINARY_DIR}/help.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/icons/hicolor/32x32/apps/quiltoras.png ${PROJECT_BINARY_DIR}/quiltoras.png)
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/help/quiltora.hlp ${CMAKE_BINARY_DIR}/help.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/icons/hicolor/32x32/apps/quiltoras.png
+          ${CMAKE_BINARY_DIR}/quiltoras.png)
