@@ -12,6 +12,7 @@
 #include "QUILTORA.h"
 #include "platform/surface.h"
 #include "shell/bitmap_art.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ TEST_P(BitmapSize, LoadsByNameWithItsSizeInTheSixteenColours) {
 
 INSTANTIATE_TEST_SUITE_P(All, BitmapSize,
                          ::testing::Values(SizeCase{"HORZPALLET", 512, 73}, SizeCase{"SAVEMODE", 117, 20},
-                                           SizeCase{"SKILLLEVEL", 170, 20}, SizeCase{"SHAPEPALLET", 50, 351}));
+                                           SizeCase{"SKILLLEVEL", 170, 20}, SizeCase{"SHAPEPALLET", 50, 351}),
+                         quiltora_test::ByName());
 
 TEST(Bitmaps, TheProgramIconLoadsByTheProgramName) {
     HICON icon = LoadIcon(0, szProgName);

@@ -9,6 +9,7 @@
 
 #include "QUILTORA.h"
 #include "tests/play_scenarios.h"
+#include "tests/support/case_name.h"
 
 using namespace play_test;
 
@@ -48,7 +49,8 @@ TEST_P(PickEachPiece, StagesItSinksItsButtonAndPlaysItsSound) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Pieces, PickEachPiece, ::testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(Pieces, PickEachPiece, ::testing::Range(0, 7),
+                         quiltora_test::PieceName);
 
 // ---- Presses on the bar that hit no button ---------------------------------------------------
 

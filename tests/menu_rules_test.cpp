@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/menu.h"
 #include "shell/resources.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -266,7 +267,12 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveRule,
                                            SaveCase{7, 0, 0, false}, SaveCase{7, 1, 48, true},
                                            SaveCase{7, 1, 49, false}, SaveCase{7, 1, 50, false},
                                            SaveCase{7, 1, -1, true}, SaveCase{7, 1, -2, true},
-                                           SaveCase{7, 1, -3, true}, SaveCase{0, 1, 0, false}));
+                                           SaveCase{7, 1, -3, true}, SaveCase{0, 1, 0, false}),
+                         [](const auto& info) {
+                             const SaveCase& c = info.param;
+                             return "OnBoard" + std::to_string(c.onBoard) + (c.makeMode ? "SaveMode" : "Playing") +
+                                    quiltora_test::NumberName(c.picCnt) + "Pictures";
+                         });
 
 TEST_F(CheckFlagsTest, SaveModeGraysTheSkillItemsAndForcesExpert) {
     CheckMenuItem(h, 92, MF_UNCHECKED);
@@ -303,7 +309,11 @@ TEST_P(SkillRule, SkillItemsComeBackOnlyOnAnEmptyBoard) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SkillRule,
                          ::testing::Values(SkillCase{0, 0, true}, SkillCase{1, 0, false}, SkillCase{0, 1, false},
-                                           SkillCase{7, 1, false}));
+                                           SkillCase{7, 1, false}),
+                         [](const auto& info) {
+                             return "OnBoard" + std::to_string(info.param.onBoard) + "Picture" +
+                                    std::to_string(info.param.picOnBoard);
+                         });
 
 TEST_F(CheckFlagsTest, EmptyBoardClearsAnyShapeOnBoard) {
     struct Case {
@@ -342,7 +352,11 @@ TEST_P(AnswerRule, ShowAnswerNeedsAPictureAboveBeginner) {
 INSTANTIATE_TEST_SUITE_P(Table, AnswerRule,
                          ::testing::Values(AnswerCase{1, 3, true}, AnswerCase{1, 2, true}, AnswerCase{1, 1, false},
                                            AnswerCase{0, 3, false}, AnswerCase{0, 2, false},
-                                           AnswerCase{0, 1, false}));
+                                           AnswerCase{0, 1, false}),
+                         [](const auto& info) {
+                             return (info.param.picOnBoard ? "PictureAt" : "NoPictureAt") +
+                                    quiltora_test::LevelName(info.param.level);
+                         });
 
 TEST_F(CheckFlagsTest, SeventhPieceEnablesSaveAtTheDrop) {
     nMakeMode = 1;
@@ -379,6 +393,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ToggleRule,
                          ::testing::Values(ToggleCase{75, &nSoundFlag, true, 0}, ToggleCase{75, &nSoundFlag, false, 1},
                                            ToggleCase{75, &nSoundFlag, false, 0}, ToggleCase{75, &nSoundFlag, true, 1},
                                            ToggleCase{60, &nSnap, true, 0}, ToggleCase{60, &nSnap, false, 1},
-                                           ToggleCase{60, &nSnap, true, 1}, ToggleCase{60, &nSnap, false, 0}));
+                                           ToggleCase{60, &nSnap, true, 1}, ToggleCase{60, &nSnap, false, 0}),
+                         [](const auto& info) {
+                             const ToggleCase& c = info.param;
+                             return std::string(c.id == 75 ? "Sound" : "Snap") + (c.markBefore ? "Checked" : "Unchecked") +
+                                    "Flag" + std::to_string(c.flagBefore);
+                         });
 
 }  // namespace

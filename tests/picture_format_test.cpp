@@ -6,6 +6,7 @@
 
 #include "QUILTORA.h"
 #include "pictures/picture_format.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -102,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(Points, EncodeField,
                          ::testing::Values(EncodeCase{{469, 263}, "469 263"}, EncodeCase{{100, 999}, "100 999"},
                                            EncodeCase{{-10, -20}, "-10 -20"}, EncodeCase{{99, 100}, nullptr},
                                            EncodeCase{{1000, 100}, nullptr}, EncodeCase{{-100, 100}, nullptr},
-                                           EncodeCase{{0, 0}, nullptr}, EncodeCase{{32767, -32768}, nullptr}));
+                                           EncodeCase{{0, 0}, nullptr}, EncodeCase{{32767, -32768}, nullptr}),
+                         [](const auto& info) {
+                             return "X" + quiltora_test::NumberName(info.param.pt.x) + "Y" +
+                                    quiltora_test::NumberName(info.param.pt.y);
+                         });
 
 void FillPicture(POINT pts[7][6], int seed) {
     for (int p = 0; p < 7; p++)

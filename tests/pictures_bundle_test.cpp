@@ -19,6 +19,7 @@
 #include "pictures/figure_grade.h"
 #include "pictures/figure_likeness.h"
 #include "pictures/figure_source.h"
+#include "tests/support/case_name.h"
 
 namespace fs = std::filesystem;
 
@@ -145,7 +146,8 @@ TEST_P(BundledFile, FiguresGoFromEasiestToHardest) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Library, BundledFile, ::testing::ValuesIn(kBundled));
+INSTANTIATE_TEST_SUITE_P(Library, BundledFile, ::testing::ValuesIn(kBundled),
+                         [](const auto& info) { return quiltora_test::TestName(info.param); });
 
 TEST(BundledLibrary, NoTwoFiguresLookAlikeUnderTurnsAndMirrorings) {
     std::vector<figures::Silhouette> all;
@@ -220,7 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"figure A\nL1 r0 at 0 0\nL2 r0 c0 -> L1 c1 20 0\n", "small corrections"},
         BadSource{"figure A\nL1 r0 at 0 0 extra\n", "unexpected"},
         BadSource{"L1 r0 at 0 0\n", "outside a figure"},
-        BadSource{"figure A\nL1 r0 at 0 0\n", "no \"end\""}));
+        BadSource{"figure A\nL1 r0 at 0 0\n", "no \"end\""}),
+                         [](const auto& info) {
+                             // Two cases may expect the same words: the case's place keeps them apart.
+                             return quiltora_test::TestName(info.param.message) + "_" + std::to_string(info.index);
+                         });
 
 figures::Figure OneFigure(const std::string& body, bool bConvex = false) {
     auto s = figures::ParseFigureSource("figure T\n" + std::string(bConvex ? "convex\n" : "") + body + "end\n", "t");
@@ -272,6 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A piece dropped 2 pixels from a corner is pulled onto it by the snap.
         BadFigure{"L1 r0 at 0 0\nL2 r8 c0 -> L1 c0 2 2\nM r0 at 300 300 nosnap\nSq r0 at 400 300 nosnap\n"
                   "S1 r0 at 500 300 nosnap\nS2 r0 at 600 300 nosnap\nP r0 at 700 300 nosnap\n",
-                  false, "snaps"}));
+                  false, "snaps"}),
+                         [](const auto& info) { return quiltora_test::TestName(info.param.message); });
 
 }  // namespace

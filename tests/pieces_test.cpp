@@ -4,6 +4,7 @@
 #include <set>
 
 #include "QUILTORA.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ TEST_P(PiecesTest, HomePolygonLiesInsideTheStagingBox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPiece, PiecesTest, ::testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(EveryPiece, PiecesTest, ::testing::Range(0, 7),
+                         quiltora_test::PieceName);
 
 TEST(Pieces, DefineLeavesPensAndBrushesAlone) {
     for (int i = 0; i < 7; i++) {

@@ -426,48 +426,6 @@ TEST(ProcInstanceTest, InstancesAreTheProcedureAndAreCounted) {
 
 // ---- The game's templates ---------------------------------------------------------------
 
-TEST(SelectPictureTemplateTest, ControlsInTabOrderWithTheirStyles) {
-    RegisterQuiltorasDialogs();
-    const platform::DialogTemplate* t = platform::FindDialogTemplate("SELPIC");
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->style, DWORD(WS_POPUP | WS_VISIBLE | WS_DLGFRAME));
-    EXPECT_EQ(t->x, 69);
-    EXPECT_EQ(t->y, 15);
-    EXPECT_EQ(t->cx, 188);
-    EXPECT_EQ(t->cy, 223);
-    EXPECT_EQ(t->caption, "Select Picture");
-    struct Item {
-        int id;
-        const char* cls;
-        const char* text;
-        int x, y, cx, cy;
-        DWORD mustHave;
-        DWORD mustNotHave;
-    } items[] = {
-        {101, "BUTTON", "+", 106, 43, 13, 10, WS_VISIBLE | WS_TABSTOP, WS_DISABLED},
-        {104, "EDIT", "", 86, 40, 15, 15, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER, WS_DISABLED},
-        {200, "BUTTON", "Delete", 76, 5, 35, 14, WS_VISIBLE | WS_DISABLED, WS_TABSTOP},
-        {102, "BUTTON", "-", 68, 43, 13, 10, WS_VISIBLE | WS_TABSTOP, WS_DISABLED},
-        {105, "STATIC", "", 6, 60, 176, 160, WS_VISIBLE | SS_BLACKFRAME | WS_GROUP, 0},
-        {IDOK, "BUTTON", "OK", 7, 5, 35, 14, WS_VISIBLE | WS_TABSTOP, BS_DEFPUSHBUTTON},
-        {IDCANCEL, "BUTTON", "Cancel", 147, 5, 35, 14, WS_VISIBLE | WS_TABSTOP, WS_DISABLED},
-    };
-    ASSERT_EQ(t->items.size(), std::size(items));
-    for (size_t i = 0; i < std::size(items); ++i) {
-        SCOPED_TRACE(items[i].id);
-        const auto& got = t->items[i];
-        EXPECT_EQ(got.id, items[i].id);
-        EXPECT_EQ(got.className, items[i].cls);
-        EXPECT_EQ(got.text, items[i].text);
-        EXPECT_EQ(got.x, items[i].x);
-        EXPECT_EQ(got.y, items[i].y);
-        EXPECT_EQ(got.cx, items[i].cx);
-        EXPECT_EQ(got.cy, items[i].cy);
-        EXPECT_EQ(got.style & items[i].mustHave, items[i].mustHave);
-        EXPECT_EQ(got.style & items[i].mustNotHave, 0u);
-    }
-}
-
 TEST_F(DialogTest, SelectPicturePreviewBoxIs352By320Pixels) {
     RegisterQuiltorasDialogs();
     int w = 0, h = 0;

@@ -8,6 +8,7 @@
 #include "QUILTORA.h"
 #include "platform/surface.h"
 #include "tests/support/board_state.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ TEST_P(LayoutAtLevel, EveryPixelIsWhereTheLayoutTablePutsIt) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LayoutAtLevel, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Levels, LayoutAtLevel, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return quiltora_test::LevelName(info.param); });
 
 TEST_F(Frame, TheStagingBoxBottomRowIsTheBoardTopBorder) {
     PaintBoard(hdc);
@@ -167,7 +169,10 @@ INSTANTIATE_TEST_SUITE_P(LevelsAndModes, ValueTexts,
                          ::testing::Values(TextCase{1, 0, "OFF ", "BEGINNER"}, TextCase{2, 0, "OFF ", "NOVICE  "},
                                            TextCase{3, 0, "OFF ", "EXPERT  "}, TextCase{3, 1, "ON  ", "NONE    "},
                                            TextCase{1, 1, "ON  ", "BEGINNER"}, TextCase{0, 0, "OFF ", nullptr},
-                                           TextCase{4, 1, "ON  ", nullptr}));
+                                           TextCase{4, 1, "ON  ", nullptr}),
+                         [](const auto& info) {
+                             return quiltora_test::LevelName(info.param.level) + (info.param.make ? "InSaveMode" : "");
+                         });
 
 TEST_F(Frame, BitmapCopiesOneBitmapByFlagAndNothingForOthers) {
     platform::Surface before = screen;
@@ -226,7 +231,8 @@ TEST_P(Buttons, SunkenSwapsTheBevelAndGreysTheImageAndRaisingRestoresTheBitmap) 
     EXPECT_EQ(screen.pixels, raised.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSeven, Buttons, ::testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(AllSeven, Buttons, ::testing::Range(0, 7),
+                         [](const auto& info) { return "Button" + std::to_string(info.param); });
 
 TEST_F(Frame, AnyOtherStateDrawsNothingAndEveryStateEndsWithWhiteBrushBlackPen) {
     PaintBoard(hdc);

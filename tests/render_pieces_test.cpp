@@ -9,6 +9,7 @@
 #include "platform/surface.h"
 #include "render/calibrate.h"
 #include "tests/support/board_state.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -217,7 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
     LevelsAndAnswer, Silhouette,
     ::testing::Values(SilhouetteCase{1, 0, SilhouetteCase::Outline}, SilhouetteCase{1, 1, SilhouetteCase::Outline},
                       SilhouetteCase{2, 0, SilhouetteCase::Solid}, SilhouetteCase{2, 1, SilhouetteCase::Outline},
-                      SilhouetteCase{3, 0, SilhouetteCase::Solid}, SilhouetteCase{3, 1, SilhouetteCase::Colour}));
+                      SilhouetteCase{3, 0, SilhouetteCase::Solid}, SilhouetteCase{3, 1, SilhouetteCase::Colour}),
+                         [](const auto& info) {
+                             return quiltora_test::LevelName(info.param.level) + (info.param.answer ? "WithAnswer" : "");
+                         });
 
 TEST_F(Board, BeginnerAndNoviceClearTheWholeBoardAndExpertOnlyTheRightHalf) {
     nPicOnBoard = 1;

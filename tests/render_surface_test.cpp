@@ -11,6 +11,7 @@
 
 #include "platform/surface.h"
 #include "platform/gdi/gdi.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -110,7 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Directions, LineRule,
                          ::testing::Values(LineCase{5, 5, 30, 5}, LineCase{30, 7, 5, 7}, LineCase{9, 2, 9, 40},
                                            LineCase{11, 40, 11, 2}, LineCase{2, 2, 40, 40},
                                            LineCase{40, 3, 3, 30}, LineCase{10, 10, 50, 17},
-                                           LineCase{12, 44, 15, 1}, LineCase{20, 20, 21, 21}));
+                                           LineCase{12, 44, 15, 1}, LineCase{20, 20, 21, 21}),
+                         [](const auto& info) {
+                             const LineCase& c = info.param;
+                             using quiltora_test::NumberName;
+                             return "From" + NumberName(c.x0) + "x" + NumberName(c.y0) + "To" + NumberName(c.x1) + "x" +
+                                    NumberName(c.y1);
+                         });
 
 TEST_F(Canvas, ZeroLengthLineDrawsNothing) {
     MoveTo(hdc, 8, 8);
@@ -333,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Range, FarCoordinates,
                                            FarCase{"above", 3, -32768, 7, -30000},
                                            FarCase{"below", 3, 32000, 7, 32767},
                                            FarCase{"reversed", 32767, 32767, -32768, -32768},
-                                           FarCase{"edge", 19, 9, 20, 10}, FarCase{"zero", 0, 0, 0, 0}));
+                                           FarCase{"edge", 19, 9, 20, 10}, FarCase{"zero", 0, 0, 0, 0}),
+                         [](const auto& info) { return quiltora_test::TestName(info.param.what); });
 
 TEST_F(Canvas, WholeRangeRectangleFillsExactlyTheSurface) {
     SelectObject(hdc, GetStockObject(NULL_PEN));

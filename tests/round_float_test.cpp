@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "QUILTORA.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RoundFloatTest,
                                            Case{12.4999f, 13}, Case{-2.5f, -3}, Case{-2.47f, -2}, Case{0.3f, 0},
                                            Case{0.5f, 1}, Case{0.7f, 1}, Case{-0.7f, -1}, Case{57.508f, 57},
                                            Case{43.476f, 44}, Case{0.0f, 0}, Case{-0.3f, 0}, Case{7.0f, 7},
-                                           Case{-7.0f, -7}, Case{-0.5f, -1}));
+                                           Case{-7.0f, -7}, Case{-0.5f, -1}),
+                         [](const auto& info) { return "Of" + quiltora_test::NumberName(info.param.x); });
 
 TEST(RoundFloat, IsSymmetricAboutZero) {
     // Every value the rotation can produce lies within +-200; steps of 1/256 cover the

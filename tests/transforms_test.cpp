@@ -9,6 +9,7 @@
 
 #include "QUILTORA.h"
 #include "platform/sound.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -188,7 +189,8 @@ TEST_P(EveryPiece, NoOrientationSpansMoreThan124) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, EveryPiece, ::testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(All, EveryPiece, ::testing::Range(0, 7),
+                         quiltora_test::PieceName);
 
 TEST_F(Transforms, ParallelogramHas32OrientationsWithFlips) {
     EXPECT_EQ(Reachable(6, true).size(), 32u);
@@ -319,7 +321,11 @@ INSTANTIATE_TEST_SUITE_P(Distances, SnapTable,
                          ::testing::Values(SnapCase{0, 0, true}, SnapCase{2, 2, true}, SnapCase{-2, -2, true},
                                            SnapCase{2, -2, true}, SnapCase{-1, 2, true}, SnapCase{3, 0, false},
                                            SnapCase{0, 3, false}, SnapCase{-3, 1, false}, SnapCase{3, 3, false},
-                                           SnapCase{2, -3, false}));
+                                           SnapCase{2, -3, false}),
+                         [](const auto& info) {
+                             return "Dx" + quiltora_test::NumberName(info.param.dx) + "Dy" +
+                                    quiltora_test::NumberName(info.param.dy);
+                         });
 
 TEST_F(Transforms, SnapPrefersTheLowerIndexedPiece) {
     // Piece 2 has a corner 2 pixels away, piece 5 one exactly in place; piece 2 wins.

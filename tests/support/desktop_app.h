@@ -1,0 +1,41 @@
+// What the desktop tests share: one QApplication on the platform the environment names
+// (offscreen in the test runs), and a bounded polling timer.
+#pragma once
+
+#include <QApplication>
+#include <QObject>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "tests/support/private_config.h"
+
+namespace quiltora_test {
+
+inline QApplication& App() {
+    static int argc = 1;
+    static char name[] = "quiltoras_test";
+    static char* argv[] = {name, nullptr};
+    UsePrivateConfigHome();
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Runs step every 10 ms from the event loop once the caller's loop runs, until step stops
+// the timer. A program that never gets there ends the test process with the message of
+// stuck() instead of hanging the suite.
+inline void Poll(QTimer& timer, int maxTicks, std::function<std::string()> stuck, std::function<void()> step) {
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [ticks = 0, maxTicks, stuck, step]() mutable {
+        if (++ticks > maxTicks) {
+            std::fprintf(stderr, "%s\n", stuck().c_str());
+            std::_Exit(1);
+        }
+        step();
+    });
+    timer.start();
+}
+
+}  // namespace quiltora_test
