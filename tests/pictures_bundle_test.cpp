@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The themed files of the library; each has its source here and its picture file beside.
-const char* const kBundled[] = {"animals", "people", "buildings", "objects", "shapes", "blocks", "letters"};
+const char* const kBundled[] = {"animals", "people", "buildings", "objects", "shapes", "blocks",
+                                "letters", "things", "motion"};
 
 fs::path DataDir() { return fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures"; }
 fs::path SourceOf(const std::string& name) { return DataDir() / "src" / (name + ".txt"); }
@@ -162,7 +163,7 @@ TEST(BundledLibrary, NoTwoFiguresLookAlikeUnderTurnsAndMirrorings) {
         ADD_FAILURE() << names[p.a] << " and " << names[p.b] << " differ by " << 100 * p.fDifference << "%";
 }
 
-TEST(BundledLibrary, EveryPictureFileHasASourceAndTogetherThereAreAtLeastAHundred) {
+TEST(BundledLibrary, EveryPictureFileHasASourceAndTogetherThereAreAtLeastTwoHundredAndForty) {
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(DataDir()))
         if (e.path().extension() == ".QUI") files.push_back(e.path().filename().string());
@@ -172,7 +173,18 @@ TEST(BundledLibrary, EveryPictureFileHasASourceAndTogetherThereAreAtLeastAHundre
         EXPECT_TRUE(fs::exists(FileOf(name))) << name;
         total += figures::ReadFigureSource(SourceOf(name).string()).figures.size();
     }
-    EXPECT_GE(total, 100u);
+    EXPECT_GE(total, 240u);
+}
+
+TEST(BundledLibrary, AtLeastFortyFiguresTurnAPieceOffTheFortyFiveDegreeGrid) {
+    int nFigures = 0;
+    for (const char* name : kBundled)
+        for (const auto& fig : figures::ReadFigureSource(SourceOf(name).string()).figures) {
+            bool bOdd = false;
+            for (const auto& pl : fig.pieces) bOdd = bOdd || pl.nRot % 2 == 1;
+            nFigures += bOdd ? 1 : 0;
+        }
+    EXPECT_GE(nFigures, 40);
 }
 
 TEST(BundledLibrary, ShapesHoldTheThirteenConvexFigures) {
