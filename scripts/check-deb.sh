@@ -14,8 +14,16 @@ if ! command -v dpkg-buildpackage >/dev/null; then
   exit 0
 fi
 
-# The state: every file git knows (and every new one it does not ignore), as it is now.
-state=$( (git ls-files -z --cached --others --exclude-standard |
+# The state: every file git knows (and every new one it does not ignore), as it is now;
+# outside a git checkout, every file but the build folders.
+source_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard
+  else
+    find . \( -path './build*' -o -path ./.git \) -prune -o -type f -printf '%P\0'
+  fi
+}
+state=$( (source_files |
   while IFS= read -r -d '' f; do [ -f "$f" ] && printf '%s\0' "$f"; done |
   sort -z | xargs -0 sha256sum) | sha256sum | cut -c1-16)
 stamp=build-deb/check-passed
