@@ -25,15 +25,14 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-# Each script: the headless frame, played in a folder of its own as the game's current
-# folder (with the bundled picture files in it, as the page has them), then the page.
+# Each script in the page, then on the headless back end in a folder of its own as the
+# game's current folder (with the bundled picture files in it, as the page has them).
 play() {
   local name=$1; shift
   local dir="$work/$name"
   mkdir -p "$dir"
   cp data/pictures/*.QUI "$dir/"
-  (cd "$dir" && "$OLDPWD/build/play_gestures" "$OLDPWD/tests/web/$name.gestures" "$dir/expected.ppm") || return 1
-  python3 tests/web/play_in_browser.py build-web "tests/web/$name.gestures" "$dir/expected.ppm" \
+  python3 tests/web/play_in_browser.py build-web "tests/web/$name.gestures" build/play_gestures "$dir" \
     --out "build-web/test-frames/$name" "$@"
 }
 echo "browser test: take a piece, drag it onto the board, turn it"
@@ -41,5 +40,5 @@ play take_drag_turn || status=1
 echo "browser test: two pieces placed, Ctrl+Z takes one back"
 play undo_key || status=1
 echo "browser test: Save Mode, save, reload"
-play save_and_reload --compare-file ANIMALS.QUI "$work/save_and_reload/ANIMALS.QUI" || status=1
+play save_and_reload --compare-file ANIMALS.QUI || status=1
 exit $status

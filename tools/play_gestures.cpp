@@ -1,7 +1,8 @@
 // Plays a gesture script on the headless back end, from start-up on, and writes the main
-// window's pixels as it shows them after the last gesture (binary PPM). The browser test
-// plays the same script in the page and compares the canvas with this frame.
-// Usage: play_gestures SCRIPT OUT.ppm
+// window's pixels as it shows them after the last gesture (binary PPM); with --shown, as a
+// back end shows them scaled to that size (platform/scaled_copy). The browser test plays
+// the same script in the page and compares the canvas with this frame.
+// Usage: play_gestures SCRIPT OUT.ppm [--shown WIDTH HEIGHT]
 //
 // A script has one gesture a line ('#' starts a comment); x and y are client pixels and
 // keys the extra MK_* bits (MK_SHIFT 4, MK_CONTROL 8):
@@ -14,33 +15,49 @@
 //   choose-file NAME          the answer of the file dialog that the gesture before opened:
 //                             NAME in the current folder
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/scaled_copy.h"
 #include "platform/surface.h"
 #include "platform/window_table.h"
 #include "shell/run_game.h"
 
 namespace {
 
-bool WritePpm(const platform::Surface& s, const std::string& path) {
+// Words 0x..bbggrr, as the surface and the canvas's copy both keep them.
+bool WritePpm(const uint32_t* pixels, int width, int height, const std::string& path) {
     std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << s.width << " " << s.height << "\n255\n";
-    for (uint32_t p : s.pixels) {
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+        uint32_t p = pixels[i];
         const char rgb[3] = {char(p & 0xFF), char((p >> 8) & 0xFF), char((p >> 16) & 0xFF)};
         out.write(rgb, 3);
     }
     return bool(out);
 }
 
+bool WriteFrame(const platform::Surface& s, int shownWidth, int shownHeight, const std::string& path) {
+    if (shownWidth <= 0 || shownHeight <= 0) return WritePpm(s.pixels.data(), s.width, s.height, path);
+    platform::ScaledCopy copy(platform::PixelOrder::Rgba8888);
+    copy.Resize(s.width, s.height, shownWidth, shownHeight);
+    copy.UpdateAll(s.pixels.data(), s.width);
+    return WritePpm(copy.pixels(), copy.width(), copy.height(), path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: play_gestures SCRIPT OUT.ppm\n");
+    int shownWidth = 0, shownHeight = 0;
+    if (argc == 6 && std::string(argv[3]) == "--shown") {
+        shownWidth = std::atoi(argv[4]);
+        shownHeight = std::atoi(argv[5]);
+    } else if (argc != 3) {
+        std::fprintf(stderr, "usage: play_gestures SCRIPT OUT.ppm [--shown WIDTH HEIGHT]\n");
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -109,7 +126,8 @@ int main(int argc, char** argv) {
     bool written = false;
     std::string out = argv[2];
     backend.Do([&] {
-        if (const platform::Surface* s = platform::GetWindowSurface(platform::MainWindow())) written = WritePpm(*s, out);
+        if (const platform::Surface* s = platform::GetWindowSurface(platform::MainWindow()))
+            written = WriteFrame(*s, shownWidth, shownHeight, out);
     });
     char name[] = "quiltoras";
     char* args[] = {name, nullptr};

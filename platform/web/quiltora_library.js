@@ -13,7 +13,8 @@ mergeInto(LibraryManager.library, {
     answer: 0,       // the answer of the modal service open (0: none yet)
     answerText: '',
     dialogs: {},     // hdlg -> dialog element
-    factor: 1,
+    factor: 1,       // CSS pixels per dialog pixel (a whole number of device pixels)
+    scale: 1,        // CSS pixels per board pixel
     firstPaint: 0,
     audio: null,
     soundDone: true,
@@ -62,9 +63,10 @@ mergeInto(LibraryManager.library, {
       if (e.ctrlKey) k |= 8;       // MK_CONTROL
       return k;
     },
+    // Device pixels from the top-left corner of the area under the menu bar.
     areaPoint: function(e) {
-      var r = document.getElementById('area').getBoundingClientRect();
-      return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
+      var r = document.getElementById('area').getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
+      return [Math.floor((e.clientX - r.left) * dpr), Math.floor((e.clientY - r.top) * dpr)];
     },
     syncing: 0,      // writes to IndexedDB under way
     moveStart: 0,    // when the last drag step reached the game (for the measurements)
@@ -80,8 +82,8 @@ mergeInto(LibraryManager.library, {
       QW.menuOpen = null;
     },
     layout: function() {
-      var area = document.getElementById('area');
-      Module._qw_view_size(area.clientWidth, area.clientHeight);
+      var area = document.getElementById('area'), dpr = window.devicePixelRatio || 1;
+      Module._qw_view_size(Math.floor(area.clientWidth * dpr), Math.floor(area.clientHeight * dpr));
     },
     status: function(text) {
       var s = document.getElementById('status');
@@ -104,8 +106,8 @@ mergeInto(LibraryManager.library, {
     },
     dialogPlace: function(d, x, y) {
       var r = Module.canvas.getBoundingClientRect();
-      d.style.left = Math.round(r.left + x * QW.factor) + 'px';
-      d.style.top = Math.round(r.top + y * QW.factor) + 'px';
+      d.style.left = Math.round(r.left + x * QW.scale) + 'px';
+      d.style.top = Math.round(r.top + y * QW.scale) + 'px';
     }
   },
 
@@ -162,13 +164,34 @@ mergeInto(LibraryManager.library, {
   },
 
   qw_place_canvas__deps: ['$QW'],
-  qw_place_canvas: function(x, y, factor) {
-    var c = Module.canvas;
-    QW.factor = factor;
-    c.style.left = x + 'px';
-    c.style.top = y + 'px';
-    c.style.width = (c.width * factor) + 'px';
-    c.style.height = (c.height * factor) + 'px';
+  // The canvas holds the board at its shown size in device pixels, one canvas pixel to a
+  // screen pixel; dialogs are shown at the whole factor below it.
+  qw_place_canvas: function(x, y, width, height, dialogFactor) {
+    var c = Module.canvas, dpr = window.devicePixelRatio || 1;
+    QW.factor = dialogFactor / dpr;
+    QW.scale = width / 640 / dpr;
+    if (c.width !== width) c.width = width;
+    if (c.height !== height) c.height = height;
+    c.style.left = (x / dpr) + 'px';
+    c.style.top = (y / dpr) + 'px';
+    c.style.width = (width / dpr) + 'px';
+    c.style.height = (height / dpr) + 'px';
+  },
+
+  // Shown pixels of the board, already in the canvas's byte order (r, g, b, 255).
+  qw_present_view__deps: ['$QW'],
+  qw_present_view: function(ptr, stride, x, y, w, h) {
+    if (w <= 0 || h <= 0) return;
+    var ctx = Module.canvas.getContext('2d');
+    var img = ctx.createImageData(w, h);
+    var out = new Uint32Array(img.data.buffer);
+    var base = (ptr >> 2) + y * stride + x;
+    for (var row = 0; row < h; ++row) out.set(HEAPU32.subarray(base + row * stride, base + row * stride + w), row * w);
+    ctx.putImageData(img, x, y);
+    if (!QW.firstPaint) {
+      QW.firstPaint = performance.now();
+      window.quiltoraFirstPaint = QW.firstPaint;
+    }
   },
 
   qw_wait__deps: ['$QW'],
@@ -201,7 +224,7 @@ mergeInto(LibraryManager.library, {
 
   qw_present__deps: ['$QW'],
   qw_present: function(target, ptr, stride, x, y, w, h) {
-    var canvas = target ? document.getElementById('frame-' + target) : Module.canvas;
+    var canvas = document.getElementById('frame-' + target);
     if (!canvas || w <= 0 || h <= 0) return;
     var ctx = canvas.getContext('2d');
     var img = ctx.createImageData(w, h);
@@ -213,10 +236,6 @@ mergeInto(LibraryManager.library, {
       for (var col = 0; col < w; ++col) out[dst + col] = HEAPU32[src + col] | 0xFF000000;
     }
     ctx.putImageData(img, x, y);
-    if (!target && !QW.firstPaint) {
-      QW.firstPaint = performance.now();
-      window.quiltoraFirstPaint = QW.firstPaint;
-    }
   },
 
   qw_set_caption: function(text) { document.title = UTF8ToString(text); },

@@ -19,7 +19,8 @@
 // The page's side, in quiltora_library.js.
 extern "C" {
 void qw_init();
-void qw_place_canvas(int x, int y, int factor);
+void qw_place_canvas(int x, int y, int width, int height, int dialogFactor);
+void qw_present_view(const uint32_t* pixels, int stride, int x, int y, int w, int h);
 void qw_wait();
 void qw_present(int target, const uint32_t* pixels, int stride, int x, int y, int w, int h);
 void qw_set_caption(const char* text);
@@ -164,11 +165,15 @@ void WebBackend::ViewResized(int width, int height) {
     viewHeight_ = height;
     Surface* s = main_ ? GetWindowSurface(main_) : nullptr;
     int w = s ? s->width : 640, h = s ? s->height : 480;
-    // Whole factors only: every board pixel a square of the page's pixels, crisp, and the
-    // canvas keeps the game's own pixels.
-    int factor = FitDrawing(width, height, w, h).FloorFactor();
-    placement_ = PlaceAtFactor(width, height, w, h, factor);
-    qw_place_canvas(placement_.x, placement_.y, factor);
+    // As on the desktop: the largest size with the board's shape, exact squares at whole
+    // factors and crisp edges at any other; the canvas holds the shown pixels.
+    placement_ = FitDrawing(width, height, w, h);
+    copy_.Resize(w, h, placement_.width, placement_.height);
+    qw_place_canvas(placement_.x, placement_.y, placement_.width, placement_.height, placement_.FloorFactor());
+    if (s) {
+        copy_.UpdateAll(s->pixels.data(), s->width);
+        qw_present_view(copy_.pixels(), copy_.width(), 0, 0, copy_.width(), copy_.height());
+    }
 }
 
 bool WebBackend::Mouse(UINT msg, WPARAM keys, int vx, int vy) {
@@ -204,7 +209,12 @@ void WebBackend::Present() {
         int l = std::max<int>(rc.left, 0), t = std::max<int>(rc.top, 0);
         int r = std::min<int>(rc.right, s->width), b = std::min<int>(rc.bottom, s->height);
         if (l >= r || t >= b) continue;
-        qw_present(hwnd == main_ ? 0 : hwnd, s->pixels.data(), s->width, l, t, r - l, b - t);
+        if (hwnd == main_ && copy_.srcWidth() == s->width && copy_.srcHeight() == s->height) {
+            ViewRect v = copy_.Update(s->pixels.data(), s->width, l, t, r, b);
+            qw_present_view(copy_.pixels(), copy_.width(), v.left, v.top, v.right - v.left, v.bottom - v.top);
+        } else if (hwnd != main_) {
+            qw_present(hwnd, s->pixels.data(), s->width, l, t, r - l, b - t);
+        }
     }
 }
 

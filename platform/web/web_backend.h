@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/pointer_filter.h"
+#include "platform/scaled_copy.h"
 #include "platform/scaling.h"
 #include "platform/web/player_files.h"
 
@@ -38,9 +39,9 @@ public:
     void Help(HWND owner, const std::string& helpFile, UINT command, const std::string& key) override;
     void PlaySound(const std::string& path) override;
 
-    // From the page: the size of the area under the menu bar changed.
+    // From the page: the size of the area under the menu bar (device pixels) changed.
     void ViewResized(int width, int height);
-    // A mouse message at (vx, vy) in CSS pixels from the top-left corner of the area
+    // A mouse message at (vx, vy) in device pixels from the top-left corner of the area
     // under the menu bar, which is all the window's client area, as on the desktop.
     bool Mouse(UINT msg, WPARAM keys, int vx, int vy);
     bool Posted(bool posted);
@@ -55,6 +56,7 @@ private:
 
     HWND main_ = 0;
     Placement placement_;
+    ScaledCopy copy_{PixelOrder::Rgba8888};  // the board at its shown size
     PointerFilter pointer_;
     int viewWidth_ = 640, viewHeight_ = 480;
     std::map<HWND, RECT> dirty_;

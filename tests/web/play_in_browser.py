@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Plays a gesture script in the web build of the game in headless Chromium, with real
 mouse events on the page, and compares the canvas with the frame the headless back end
-showed for the same script (tools/play_gestures). Prints the page's load-to-first-paint
-time and its drag step time. Exit status 0 when every pixel agrees.
+showed for the same script (tools/play_gestures, run in FOLDER and scaled to the size the
+canvas shows the board at). Prints the page's load-to-first-paint time and its drag step
+time. Exit status 0 when every pixel agrees.
 
 With --compare-file NAME FILE the page is then reloaded, and the picture file NAME that
-the game keeps in the browser's storage must hold the bytes of FILE (the file the headless
-run wrote), so that a save survives a reload.
+the game keeps in the browser's storage must hold the bytes the headless run left in
+FOLDER/NAME, so that a save survives a reload.
 
-Usage: play_in_browser.py PAGE_DIR GESTURES EXPECTED.ppm [--out DIR] [--compare-file NAME FILE]"""
+Usage: play_in_browser.py PAGE_DIR GESTURES PLAY_GESTURES FOLDER [--out DIR] [--compare-file NAME]"""
 
 import argparse
 import json
@@ -63,13 +64,16 @@ def serve(directory):
 class Page:
     def __init__(self, browser):
         self.b = browser
-        rect = browser.evaluate("(function(){var r=document.getElementById('screen').getBoundingClientRect();"
-                                "return [r.left, r.top, r.width / 640];})()")
-        self.left, self.top, self.factor = rect
+        rect = browser.evaluate("(function(){var c=document.getElementById('screen'),r=c.getBoundingClientRect();"
+                                "return [r.left, r.top, c.width, c.height, window.devicePixelRatio||1];})()")
+        self.left, self.top, self.width, self.height, self.dpr = rect
 
     def at(self, x, y):
-        # The middle of client pixel (x, y) on the page.
-        return self.left + (x + 0.5) * self.factor, self.top + (y + 0.5) * self.factor
+        # The page position that shows client pixel (x, y) most purely, as the shared
+        # placement arithmetic finds it: the middle of its span of device pixels.
+        vx = ((2 * x + 1) * self.width) // (2 * 640)
+        vy = ((2 * y + 1) * self.height) // (2 * 480)
+        return self.left + (vx + 0.5) / self.dpr, self.top + (vy + 0.5) / self.dpr
 
     def idle(self):
         self.b.wait_for("window.quiltoraIdle && window.quiltoraIdle()", timeout=20)
@@ -160,16 +164,16 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("page_dir")
     ap.add_argument("gestures")
-    ap.add_argument("expected")
+    ap.add_argument("player", help="the play_gestures tool")
+    ap.add_argument("folder", help="the headless run's current folder")
     ap.add_argument("--out", default=None, help="folder for the two frames as PNG when they differ")
-    ap.add_argument("--compare-file", nargs=2, metavar=("NAME", "FILE"), default=None)
+    ap.add_argument("--compare-file", metavar="NAME", default=None)
     opts = ap.parse_args()
 
     chromium = find_chromium()
     if not chromium:
         print("browser test: SKIPPED (no chromium on PATH)")
         return 0
-    width, height, expected = read_ppm(opts.expected)
     server = serve(opts.page_dir)
     browser = Browser(chromium)
     try:
@@ -183,6 +187,7 @@ def main():
             for line in f:
                 page.play(line)
         shown = page.canvas_rgb()
+        width, height = int(page.width), int(page.height)
         steps = browser.evaluate("window.quiltoraDragSteps")
         kept = None
         if opts.compare_file:
@@ -194,7 +199,7 @@ def main():
             kept = base64.b64decode(browser.evaluate(
                 "(function(){var b=Module.FS.readFile('/home/player/pictures/' + %s);var s='';"
                 "for(var i=0;i<b.length;i++)s+=String.fromCharCode(b[i]);return btoa(s);})()"
-                % json.dumps(opts.compare_file[0])))
+                % json.dumps(opts.compare_file)))
     except BrowserError as e:
         print("browser test: FAILED: %s" % e)
         for line in browser.console()[-20:]:
@@ -203,6 +208,16 @@ def main():
     finally:
         browser.close()
         server.shutdown()
+
+    # The same gestures on the headless back end, the frame scaled as the canvas shows it.
+    expected_path = os.path.join(opts.folder, "expected.ppm")
+    import subprocess
+    run = subprocess.run([os.path.abspath(opts.player), os.path.abspath(opts.gestures), expected_path, "--shown", str(width),
+                          str(height)], cwd=opts.folder)
+    if run.returncode != 0:
+        print("browser test: FAILED: the headless run of the gestures failed")
+        return 1
+    _, _, expected = read_ppm(expected_path)
 
     print("browser test: page load to first paint %.1f ms" % first_paint)
     if steps:
@@ -226,15 +241,15 @@ def main():
             print("browser test: both frames are in " + opts.out)
         return 1
     if opts.compare_file:
-        with open(opts.compare_file[1], "rb") as f:
+        with open(os.path.join(opts.folder, opts.compare_file), "rb") as f:
             written = f.read()
         if kept != written:
             print("browser test: FAILED: after a reload %s holds %d bytes, the headless run wrote %d"
-                  % (opts.compare_file[0], len(kept), len(written)))
+                  % (opts.compare_file, len(kept), len(written)))
             return 1
         print("browser test: PASSED: after a reload %s holds the %d bytes the headless run wrote"
-              % (opts.compare_file[0], len(written)))
-    print("browser test: PASSED: the canvas equals the headless frame (%d x %d)" % (width, height))
+              % (opts.compare_file, len(written)))
+    print("browser test: PASSED: the canvas equals the headless frame, shown at %d x %d" % (width, height))
     return 0
 
 
