@@ -7,6 +7,7 @@
 
 #include "platform/win31.h"
 #include "platform/gdi/gdi.h"
+#include "QUILTORA_IDS.h"
 
 typedef int16_t INT16;
 
@@ -107,8 +108,10 @@ extern int16_t nAnyShapeOnBoard;
 extern int16_t nDidPaint;
 extern int16_t nDragOn;
 extern int16_t nDirFlag;
-extern int16_t nWhich;
-extern int16_t nShape;
+// nWhich and nShape when they name no piece.
+#define NO_PIECE 7
+extern int16_t nWhich;  // the piece being dragged or turned, 0..6, or NO_PIECE
+extern int16_t nShape;  // the piece staged from the bar, 0..6, or NO_PIECE
 extern POINT ptMouseStart;
 extern int16_t nDelFlag;
 extern int16_t nEnableDelButton;
@@ -172,6 +175,11 @@ void ResetPenBrush(HDC hdc);
 
 extern HRGN hEntireRgn;
 extern HRGN hClipRgn;
+
+// DrawSingleShape draws piece i itself when handed i, and its copy in the right half of
+// Save Mode when handed SAVE_COPY(i) (i - 10).
+#define SAVE_COPY_OFFSET 10
+#define SAVE_COPY(i) ((i) - SAVE_COPY_OFFSET)
 
 void DrawSingleShape(HDC hdc, int nIndex, int mode);
 void DrawColorShapes(HDC hdc);

@@ -13,20 +13,20 @@ void ArrowCursor(void) { SetCursor(LoadCursor(0, IDC_ARROW)); }
 
 bool DoPlayCommand(HWND hwnd, WPARAM wParam) {
     switch (wParam) {
-    case 40: CommandSelect(hwnd); return true;
-    case 50: CommandSave(hwnd); return true;
-    case 60: CommandSnap(hwnd); return true;
-    case 70: CommandFlip(hwnd); return true;
-    case 75: CommandSound(hwnd); return true;
-    case 76: CommandSaveMode(hwnd); return true;
-    case 80: CommandShowAnswer(hwnd); return true;
-    case 85: CommandOpen(hwnd); return true;
-    case 90: CommandClearScreen(hwnd); return true;
-    case 91:
-    case 92:
-    case 93: CommandSkill(hwnd, wParam); return true;
-    case 94: CommandClose(hwnd); return true;
-    case 95: CommandNew(hwnd); return true;
+    case IDM_SELECT: CommandSelect(hwnd); return true;
+    case IDM_SAVE: CommandSave(hwnd); return true;
+    case IDM_SNAP: CommandSnap(hwnd); return true;
+    case IDM_FLIP: CommandFlip(hwnd); return true;
+    case IDM_SOUND: CommandSound(hwnd); return true;
+    case IDM_SAVE_MODE: CommandSaveMode(hwnd); return true;
+    case IDM_SHOW_ANSWER: CommandShowAnswer(hwnd); return true;
+    case IDM_OPEN: CommandOpen(hwnd); return true;
+    case IDM_CLEAR_SCREEN: CommandClearScreen(hwnd); return true;
+    case IDM_BEGINNER:
+    case IDM_EXPERT:
+    case IDM_NOVICE: CommandSkill(hwnd, wParam); return true;
+    case IDM_CLOSE: CommandClose(hwnd); return true;
+    case IDM_NEW: CommandNew(hwnd); return true;
     default: return false;
     }
 }

@@ -17,16 +17,16 @@ static int16_t Toggle(UINT id) {
 
 void CommandSnap(HWND hwnd) {
     (void)hwnd;
-    nSnap = Toggle(60);
+    nSnap = Toggle(IDM_SNAP);
 }
 
 void CommandSound(HWND hwnd) {
     (void)hwnd;
-    nSoundFlag = Toggle(75);
+    nSoundFlag = Toggle(IDM_SOUND);
 }
 
 void CommandSaveMode(HWND hwnd) {
-    if (Toggle(76) == 0) {
+    if (Toggle(IDM_SAVE_MODE) == 0) {
         nMakeMode = 0;
         ReplaceShapes(hwnd);
         ReplaceSnd();
@@ -45,7 +45,7 @@ void CommandSaveMode(HWND hwnd) {
 }
 
 void CommandShowAnswer(HWND hwnd) {
-    nSelectColor = Toggle(80);
+    nSelectColor = Toggle(IDM_SHOW_ANSWER);
     HDC hdc = GetDC(hwnd);
     ShowSelect(hdc);
     if (nLevel != 3) DrawColorShapes(hdc);  // the silhouette shares the board with the pieces
@@ -57,11 +57,11 @@ void CommandSkill(HWND hwnd, int id) {
         CheckMenuItem(hMenu, id, MF_CHECKED);
         return;
     }
-    static const UINT nSkillItems[3] = {91, 92, 93};
+    static const UINT nSkillItems[3] = {IDM_BEGINNER, IDM_EXPERT, IDM_NOVICE};
     for (int i = 0; i < 3; i++) {
         CheckMenuItem(hMenu, nSkillItems[i], nSkillItems[i] == id ? MF_CHECKED : MF_UNCHECKED);
     }
-    nLevel = (id == 91) ? 1 : (id == 93) ? 2 : 3;
+    nLevel = (id == IDM_BEGINNER) ? 1 : (id == IDM_NOVICE) ? 2 : 3;
     ReplaceShapes(hwnd);
     ReplaceSnd();
     RepaintAll(hwnd);
@@ -75,12 +75,12 @@ void CommandFlip(HWND hwnd) {
     DrawSingleShape(hdc, 6, 0);
     RedrawRgn(hdc);
     if (nMakeMode == 1) {
-        DrawSingleShape(hdc, 6 - 10, 0);
+        DrawSingleShape(hdc, SAVE_COPY(6), 0);
         RedrawMakeRgn(hdc);
     }
     FlipShape();
     DrawSingleShape(hdc, 6, 1);
-    if (nMakeMode == 1) DrawSingleShape(hdc, 6 - 10, 1);
+    if (nMakeMode == 1) DrawSingleShape(hdc, SAVE_COPY(6), 1);
     ReleaseDC(hwnd, hdc);
-    nWhich = 7;
+    nWhich = NO_PIECE;
 }

@@ -35,7 +35,7 @@ void CommandSelect(HWND hwnd) {
         }
         if (nPicCnt == PIC_LOAD_NOT_PICTURE_FILE) {
             MessageBox(hwnd, "Not a valid Picture File!", "!! ERROR !!", MB_ICONSTOP);
-            SendMessage(hwnd, WM_COMMAND, 85, 0);  // let the player choose another file
+            SendMessage(hwnd, WM_COMMAND, IDM_OPEN, 0);  // let the player choose another file
             return;
         }
         if (nPicCnt <= 0) {  // an empty file, or one with the header alone
@@ -84,7 +84,7 @@ void CommandSelect(HWND hwnd) {
     }
 
     // A new picture: the pieces go back to the bar and its silhouette is drawn.
-    CheckMenuItem(hMenu, 80, MF_UNCHECKED);
+    CheckMenuItem(hMenu, IDM_SHOW_ANSWER, MF_UNCHECKED);
     nSelectColor = 0;
     ReplaceShapes(hwnd);
     ReplaceSnd();
@@ -102,9 +102,9 @@ void CommandOpen(HWND hwnd) {
     nMakeMode = 0;
     nPicCnt = 0;
     StartFreshHistory();  // another file: the pieces stay, their history does not
-    EnableMenuItem(hMenu, 95, MF_ENABLED);
-    EnableMenuItem(hMenu, 94, MF_ENABLED);
-    PostMessage(hwnd, WM_COMMAND, 40, 0);  // loads the file and opens Select Picture
+    EnableMenuItem(hMenu, IDM_NEW, MF_ENABLED);
+    EnableMenuItem(hMenu, IDM_CLOSE, MF_ENABLED);
+    PostMessage(hwnd, WM_COMMAND, IDM_SELECT, 0);  // loads the file and opens Select Picture
     RepaintAll(hwnd);
 }
 
@@ -123,8 +123,8 @@ void CommandClose(HWND hwnd) {
     nPicOnBoard = 0;
     nMakeMode = 0;
     nPicCnt = 0;
-    EnableMenuItem(hMenu, 95, MF_ENABLED);
-    EnableMenuItem(hMenu, 94, MF_GRAYED);
+    EnableMenuItem(hMenu, IDM_NEW, MF_ENABLED);
+    EnableMenuItem(hMenu, IDM_CLOSE, MF_GRAYED);
     RepaintAll(hwnd);
 }
 
@@ -132,11 +132,11 @@ void CommandNew(HWND hwnd) {
     // A new picture starts the history again; the return of the pieces below is its
     // one step, so the player can take the old arrangement into the new picture.
     ForgetEarlierHistory();
-    CheckMenuItem(hMenu, 92, MF_CHECKED);
-    CheckMenuItem(hMenu, 91, MF_UNCHECKED);
-    CheckMenuItem(hMenu, 93, MF_UNCHECKED);
-    EnableMenuItem(hMenu, 95, MF_GRAYED);
-    EnableMenuItem(hMenu, 94, MF_ENABLED);
+    CheckMenuItem(hMenu, IDM_EXPERT, MF_CHECKED);
+    CheckMenuItem(hMenu, IDM_BEGINNER, MF_UNCHECKED);
+    CheckMenuItem(hMenu, IDM_NOVICE, MF_UNCHECKED);
+    EnableMenuItem(hMenu, IDM_NEW, MF_GRAYED);
+    EnableMenuItem(hMenu, IDM_CLOSE, MF_ENABLED);
     if (nPicOnBoard == 1 || nLevel != 3) {
         ReplaceShapes(hwnd);
         ReplaceSnd();

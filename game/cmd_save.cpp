@@ -23,7 +23,7 @@ void CommandSave(HWND hwnd) {
         if (nPicCnt < 0) nPicCnt = 0;
         CheckFlags(hMenu);
         SetWindowCaption(hwnd);
-        EnableMenuItem(hMenu, 94, MF_ENABLED);
+        EnableMenuItem(hMenu, IDM_CLOSE, MF_ENABLED);
         return;
     case PIC_SAVE_NO_FILE:
         MessageBox(hwnd, "No Picture file is open!", "!! ERROR !!", MB_ICONSTOP);

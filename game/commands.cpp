@@ -9,26 +9,26 @@ LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
     static FARPROC lpfnABOUTDLG;
 
     switch (wParam) {
-    case 10:  // File, Exit
+    case IDM_EXIT:  // File, Exit
         SendMessage(hwnd, WM_CLOSE, 0, 0);
         return 0;
 
-    case 20:  // Help, Index; also F1
+    case IDM_HELP_INDEX:  // Help, Index; also F1
         WinHelp(hwnd, "quiltora.hlp", HELP_INDEX, 0);
         return 0;
 
-    case 25:  // Help, About; also posted at creation
+    case IDM_ABOUT:  // Help, About; also posted at creation
         lpfnABOUTDLG = MakeProcInstance(reinterpret_cast<FARPROC>(ABOUTDLG), hInstance);
         DialogBox(hInstance, "ABOUTDLG", hwnd, reinterpret_cast<DLGPROC>(lpfnABOUTDLG));
         FreeProcInstance(lpfnABOUTDLG);
         ResumeAtStartUp(hwnd);  // the first time only: the figure in play at the last close
         return 0;
 
-    case 26:  // Help, Quick Reference
+    case IDM_QUICK_REFERENCE:  // Help, Quick Reference
         WinHelp(hwnd, "quiltora.hlp", HELP_KEY, reinterpret_cast<ULONG_PTR>("quickref"));
         return 0;
 
-    case 86:  // posted at creation after 25: read the piece colours back from the screen
+    case IDM_CALIBRATE:  // posted at creation after 25: read the piece colours back from the screen
         SetShapeColor(hwnd);
         ShapeBrushPen();
         return 0;

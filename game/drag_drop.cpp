@@ -16,7 +16,7 @@ void DragShape(HWND hwnd, POINT ptDrag) {
         DrawSingleShape(hdc, nWhich, 0);
         RedrawRgn(hdc);
         if (nMakeMode == 1 && SHAPE[nWhich].nShapeOnBoard == 1) {
-            DrawSingleShape(hdc, nWhich - 10, 0);
+            DrawSingleShape(hdc, SAVE_COPY(nWhich), 0);
             RedrawMakeRgn(hdc);
         }
         SelectObject(hdc, hBrush[2]);
@@ -45,6 +45,6 @@ void DropShape(HWND hwnd) {
     if (nSnap == 1) SnapShape();
     OutOfBounds(nWhich);
     DrawSingleShape(hdc, nWhich, 1);
-    if (nMakeMode == 1) DrawSingleShape(hdc, nWhich - 10, 1);
+    if (nMakeMode == 1) DrawSingleShape(hdc, SAVE_COPY(nWhich), 1);
     ReleaseDC(hwnd, hdc);
 }

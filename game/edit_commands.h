@@ -5,9 +5,7 @@
 
 #include "QUILTORA.h"
 
-#define IDM_UNDO 110
-#define IDM_REDO 111
-#define IDM_HINT 112
+// IDM_UNDO, IDM_REDO and IDM_HINT are in QUILTORA_IDS.h.
 
 // Runs Undo, Redo or Hint; false for any other number.
 bool DoEditCommand(HWND hwnd, WPARAM wParam);

@@ -7,7 +7,7 @@ void MouseLButtonDown(HWND hwnd, WPARAM wParam, POINT ptMouse) {
     // Every press starts a new gesture: a piece armed by a press whose release went to
     // another window is let go, so this press's release cannot turn or drag it.
     if (nDragOn == 0) {
-        nWhich = 7;
+        nWhich = NO_PIECE;
         nDirFlag = 0;
     }
     if (wParam & MK_RBUTTON) return;
@@ -23,13 +23,13 @@ void MouseLButtonDown(HWND hwnd, WPARAM wParam, POINT ptMouse) {
     }
     if (!InLeftPressArea(ptMouse)) return;
     nWhich = (int16_t)WhichShape(hwnd, ptMouse);
-    if (nWhich == 7) return;
+    if (nWhich == NO_PIECE) return;
     ptMouseStart = ptMouse;
     nDirFlag = 1;  // armed: the release rotates unless a drag happens first
 }
 
 void MouseMove(HWND hwnd, WPARAM wParam, POINT ptMouse) {
-    if (!(wParam & MK_LBUTTON) || nWhich >= 7 || nWhich < 0) return;
+    if (!(wParam & MK_LBUTTON) || nWhich >= NO_PIECE || nWhich < 0) return;
     if (nDragOn == 0) SetCapture(hwnd);
     DragShape(hwnd, ptMouse);
     ptMouseStart = ptMouse;
@@ -43,24 +43,24 @@ void MouseLButtonUp(HWND hwnd, WPARAM wParam, POINT ptMouse) {
         ReleaseCapture();
         DropShape(hwnd);
         nDragOn = 0;
-        nWhich = 7;
+        nWhich = NO_PIECE;
         nDirFlag = 0;
         CheckFlags(hMenu);
         return;
     }
     if (nDirFlag == 0) {
-        nWhich = 7;
+        nWhich = NO_PIECE;
         return;
     }
     if (PointInside(rectSmall, ptMouse)) {  // the staged piece is not rotated
-        nWhich = 7;
+        nWhich = NO_PIECE;
         nDirFlag = 0;
         return;
     }
     RotateShape(hwnd, 1);
     RotateSndCCW();
     nDirFlag = 0;
-    nWhich = 7;
+    nWhich = NO_PIECE;
 }
 
 void MouseRButtonDown(HWND hwnd, WPARAM wParam, POINT ptMouse) {
@@ -79,7 +79,7 @@ void MouseRButtonDown(HWND hwnd, WPARAM wParam, POINT ptMouse) {
     }
     if (!InRightPressArea(ptMouse)) return;
     nWhich = (int16_t)WhichShape(hwnd, ptMouse);
-    if (nWhich == 7) return;
+    if (nWhich == NO_PIECE) return;
     if (wParam & MK_SHIFT) {
         ReturnOneShape(hwnd);
         return;
@@ -87,5 +87,5 @@ void MouseRButtonDown(HWND hwnd, WPARAM wParam, POINT ptMouse) {
     RotateShape(hwnd, 0);
     RotateSndCW();
     nDirFlag = 0;
-    nWhich = 7;
+    nWhich = NO_PIECE;
 }

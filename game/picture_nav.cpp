@@ -75,7 +75,7 @@ void ChoosePicture(HWND hwnd, int nIndex, bool bSound) {
     for (int i = 0; i < 7; i++)
         for (int k = 0; k < 6; k++) ptSelect[i][k] = ptPics[nSelectIndex][i][k];
     nPicOnBoard = 1;
-    CheckMenuItem(hMenu, 80, MF_UNCHECKED);
+    CheckMenuItem(hMenu, IDM_SHOW_ANSWER, MF_UNCHECKED);
     nSelectColor = 0;
     ReplaceShapes(hwnd);
     if (bSound) ReplaceSnd();
@@ -130,8 +130,8 @@ void ResumeAtStartUp(HWND hwnd) {
     for (int i = 0; i < nPicCnt && nIndex < 0 && !p.bNothing; i++)
         if (ProgressKey(ptPics[i]) == p.key) nIndex = i;  // found by content, wherever it went
     if (nIndex < 0) nIndex = (p.nIndex < nPicCnt) ? p.nIndex : 0;
-    EnableMenuItem(hMenu, 95, MF_ENABLED);
-    EnableMenuItem(hMenu, 94, MF_ENABLED);
+    EnableMenuItem(hMenu, IDM_NEW, MF_ENABLED);
+    EnableMenuItem(hMenu, IDM_CLOSE, MF_ENABLED);
     ChoosePicture(hwnd, nIndex, false);
     RepaintAll(hwnd);  // the caption names the file
 }

@@ -5,9 +5,7 @@
 
 #include "QUILTORA.h"
 
-#define IDM_NEXTPICTURE 100
-#define IDM_PREVPICTURE 101
-#define IDM_NEXTUNSOLVED 102
+// IDM_NEXTPICTURE, IDM_PREVPICTURE and IDM_NEXTUNSOLVED are in QUILTORA_IDS.h.
 
 void CommandNextPicture(HWND hwnd, int nStep);  // +1 Next, -1 Previous
 void CommandNextUnsolved(HWND hwnd);

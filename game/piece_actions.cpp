@@ -9,7 +9,7 @@ static void EraseAndRepair(HDC hdc) {
     DrawSingleShape(hdc, nWhich, 0);
     RedrawRgn(hdc);
     if (nMakeMode == 1 && SHAPE[nWhich].nShapeOnBoard == 1) {
-        DrawSingleShape(hdc, nWhich - 10, 0);
+        DrawSingleShape(hdc, SAVE_COPY(nWhich), 0);
         RedrawMakeRgn(hdc);
     }
 }
@@ -27,7 +27,7 @@ void RotateShape(HWND hwnd, int nDirection) {
     RotateShapePoints(nWhich, nDirection);
     OutOfBounds(nWhich);  // a rotated piece is not snapped
     DrawSingleShape(hdc, nWhich, 1);
-    if (nMakeMode == 1 && SHAPE[nWhich].nShapeOnBoard == 1) DrawSingleShape(hdc, nWhich - 10, 1);
+    if (nMakeMode == 1 && SHAPE[nWhich].nShapeOnBoard == 1) DrawSingleShape(hdc, SAVE_COPY(nWhich), 1);
     ReleaseDC(hwnd, hdc);
 }
 
@@ -46,11 +46,11 @@ void ReturnOneShape(HWND hwnd) {
     int16_t nStaged = nShape;
     nShape = nWhich;
     SelectSnd();
-    nShape = (nStaged == nWhich) ? 7 : nStaged;
+    nShape = (nStaged == nWhich) ? NO_PIECE : nStaged;
 
     ReleaseDC(hwnd, hdc);
     CheckFlags(hMenu);
-    nWhich = 7;
+    nWhich = NO_PIECE;
 }
 
 void ReplaceShapes(HWND hwnd) {
@@ -60,15 +60,15 @@ void ReplaceShapes(HWND hwnd) {
     for (int i = 0; i < 7; i++) {
         if (SHAPE[i].nShapeOnBoard != 1 && SHAPE[i].nShapeSelected != 1) continue;
         DrawSingleShape(hdc, i, 0);
-        if (nMakeMode == 1 && SHAPE[i].nShapeOnBoard == 1) DrawSingleShape(hdc, i - 10, 0);
+        if (nMakeMode == 1 && SHAPE[i].nShapeOnBoard == 1) DrawSingleShape(hdc, SAVE_COPY(i), 0);
         PutHome(i);
         InvertTool(hdc, nHeight, 0, i);
     }
     ReleaseDC(hwnd, hdc);
     nBlackSwitch = 0;
     nAnyShapeOnBoard = 0;
-    nWhich = 7;
-    nShape = 7;
+    nWhich = NO_PIECE;
+    nShape = NO_PIECE;
 }
 
 void ColorShapesBlack(HWND hwnd) {

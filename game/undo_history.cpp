@@ -79,8 +79,8 @@ void PutPiecesState(const PiecesState& state) {
     if (state.nLevel != nLevel) MoveFigureIntoPlayArea();
     nAnyShapeOnBoard = any ? 1 : 0;
     nBlackSwitch = 0;
-    nWhich = 7;
-    nShape = 7;
+    nWhich = NO_PIECE;
+    nShape = NO_PIECE;
 }
 
 void NotePiecesChange(void) {

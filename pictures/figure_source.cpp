@@ -385,7 +385,7 @@ std::vector<std::string> BuildFigure(const Figure& fig) {
         }
         SHAPE[n].nShapeOnBoard = 1;
     }
-    nWhich = 7;
+    nWhich = NO_PIECE;
 
     // Move the finished figure to the middle of the left half, where a player builds it.
     int xmin = 32767, xmax = -32768, ymin = 32767, ymax = -32768;

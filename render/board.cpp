@@ -97,7 +97,7 @@ void DrawBitmap(HDC hdc, int nflag) {
             SHAPE[i].nShapeSelected = 0;
         }
     }
-    nShape = 7;
+    nShape = NO_PIECE;
 }
 
 namespace {

@@ -9,7 +9,7 @@ HRGN hClipRgn = 0;
 namespace {
 
 bool IsPiece(int nIndex) { return nIndex >= 0 && nIndex <= 6; }
-bool IsCopy(int nIndex) { return nIndex >= -10 && nIndex <= -4; }
+bool IsCopy(int nIndex) { return nIndex >= SAVE_COPY(0) && nIndex <= SAVE_COPY(6); }
 
 }  // namespace
 
@@ -40,8 +40,8 @@ void DrawSingleShape(HDC hdc, int nIndex, int mode) {
     } else {
         POINT ptMake[4];
         for (int k = 0; k < 4; ++k) {
-            ptMake[k].x = int16_t(SHAPE[nIndex + 10].ptcurr[k].x + 313);
-            ptMake[k].y = SHAPE[nIndex + 10].ptcurr[k].y;
+            ptMake[k].x = int16_t(SHAPE[nIndex + SAVE_COPY_OFFSET].ptcurr[k].x + 313);
+            ptMake[k].y = SHAPE[nIndex + SAVE_COPY_OFFSET].ptcurr[k].y;
         }
         Polygon(hdc, ptMake, 4);
     }
@@ -55,12 +55,12 @@ void DrawColorShapes(HDC hdc) {
 
 void DrawMakePic(HDC hdc) {
     for (int i = 0; i < 7; ++i)
-        if (SHAPE[i].nShapeOnBoard == 1) DrawSingleShape(hdc, i - 10, 1);
+        if (SHAPE[i].nShapeOnBoard == 1) DrawSingleShape(hdc, SAVE_COPY(i), 1);
 }
 
 void RedrawMakeRgn(HDC hdc) {
     for (int i = 0; i < 7; ++i)
-        if (SHAPE[i].nShapeOnBoard == 1 && i != nWhich) DrawSingleShape(hdc, i - 10, 1);
+        if (SHAPE[i].nShapeOnBoard == 1 && i != nWhich) DrawSingleShape(hdc, SAVE_COPY(i), 1);
 }
 
 void RedrawRgn(HDC hdc) {

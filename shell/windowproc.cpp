@@ -41,12 +41,12 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
 
         ShapeBrushPen();
 
-        EnableMenuItem(hMenu, 80, MF_BYCOMMAND | MF_GRAYED);
+        EnableMenuItem(hMenu, IDM_SHOW_ANSWER, MF_BYCOMMAND | MF_GRAYED);
         CheckFlags(hMenu);
 
         // The About box, then the colour calibration: both after the first paint.
-        PostMessage(hwnd, WM_COMMAND, 25, 0);
-        PostMessage(hwnd, WM_COMMAND, 86, 0);
+        PostMessage(hwnd, WM_COMMAND, IDM_ABOUT, 0);
+        PostMessage(hwnd, WM_COMMAND, IDM_CALIBRATE, 0);
         return 0;
 
     case WM_PAINT:

@@ -24,7 +24,7 @@ void Play(const std::function<void(HeadlessGame&, HeadlessBackend&)>& scenario,
           const std::vector<std::string>& args = {}) {
     HeadlessGame game;
     game.DismissAbout();
-    game.Script().MenuCommand(75);  // sound on, so the cues can be counted
+    game.Script().MenuCommand(IDM_SOUND);  // sound on, so the cues can be counted
     scenario(game, game.Script());
     game.Run(args);
     EXPECT_EQ(game.Script().PendingSteps(), 0u) << "the whole script was played";
@@ -49,7 +49,7 @@ void ExpectMessage(const MessageBoxShown& box, const std::string& text, const st
 // dialog, where `press` ends it.
 void OpenAndSelect(HeadlessBackend& s, const std::string& path, int press = IDOK) {
     s.ChooseFile(path);
-    s.MenuCommand(85);
+    s.MenuCommand(IDM_OPEN);
     s.PressInDialog("SELPIC", press);
 }
 
@@ -76,10 +76,10 @@ TEST_P(SelectRefused, ShowsItsMessageAndNoDialog) {
         if (c.bytes) {
             path = game.WriteFile("pics.qui", c.bytes);
             s.ChooseFile(path);
-            s.MenuCommand(85);  // posts Select
+            s.MenuCommand(IDM_OPEN);  // posts Select
         }
-        if (c.saveMode) s.MenuCommand(76);
-        if (!c.bytes) s.MenuCommand(40);
+        if (c.saveMode) s.MenuCommand(IDM_SAVE_MODE);
+        if (!c.bytes) s.MenuCommand(IDM_SELECT);
         s.Do([&game, &path, c] {
             ASSERT_EQ(game.Record().MessageBoxes().size(), 1u);
             std::string text = c.text;
@@ -108,7 +108,7 @@ TEST(Select, AFileOfAnotherKindLeadsToTheOpenDialogAndThenToTheGoodFile) {
         std::string good = game.WriteFile("good.qui", PictureFileBytes(3));
         s.ChooseFile(bad);
         s.ChooseFile(good);
-        s.MenuCommand(85);
+        s.MenuCommand(IDM_OPEN);
         s.PressInDialog("SELPIC", IDOK);
         s.Do([&game, good] {
             ASSERT_EQ(game.Record().MessageBoxes().size(), 1u);
@@ -130,7 +130,7 @@ TEST(Select, WithPicturesLoadedTheDialogOpensWithoutReadingTheFileAgain) {
             std::remove(path.c_str());  // the table in memory is what the dialog shows
             platform::ResetFileCallCounts();
         });
-        s.MenuCommand(40);
+        s.MenuCommand(IDM_SELECT);
         s.PressInDialog("SELPIC", IDOK);
         s.Do([&game] {
             EXPECT_EQ(platform::FileCallCount(platform::FileCall::Open), 0);
@@ -157,11 +157,11 @@ TEST(Select, LoadingShowsTheWaitCursorAndThenTheArrow) {
 TEST(Select, ANewPictureAtNoviceReturnsThePiecesAndLeavesTheSilhouetteWhole) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         std::string path = game.WriteFile("pics.qui", PictureFileBytes(2));
-        s.MenuCommand(93);
+        s.MenuCommand(IDM_NOVICE);
         OpenAndSelect(s, path);
         PlacePiece(s, 3, 300, 200);  // over the silhouette
         s.Do([] { platform::ClearSoundRequests(); });
-        s.MenuCommand(40);
+        s.MenuCommand(IDM_SELECT);
         s.PressInDialog("SELPIC", 101);  // the second picture
         s.PressInDialog("SELPIC", IDOK);
         s.Do([&game] {
@@ -195,7 +195,7 @@ TEST_P(SelectWithoutANewPicture, LeavesTheBoardAsARepaintDrawsIt) {
             std::string path = game.WriteFile("pics.qui", PictureFileBytes(3));
             if (c.level) s.MenuCommand(c.level);
             s.ChooseFile(path);
-            s.MenuCommand(85);
+            s.MenuCommand(IDM_OPEN);
             s.PressInDialog("SELPIC", 101);
             s.PressInDialog("SELPIC", 101);
             s.PressInDialog("SELPIC", IDOK);  // the third picture is played
@@ -214,19 +214,19 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, SelectWithoutANewPicture,
     ::testing::Values(KeepCase{"CancelAfterLeafingAtNovice", 93,
                                [](HeadlessBackend& s) {
-                                   s.MenuCommand(40);
+                                   s.MenuCommand(IDM_SELECT);
                                    s.PressInDialog("SELPIC", 102);
                                    s.PressInDialog("SELPIC", IDCANCEL);
                                }},
                       KeepCase{"CancelAfterLeafingAtExpert", 0,
                                [](HeadlessBackend& s) {
-                                   s.MenuCommand(40);
+                                   s.MenuCommand(IDM_SELECT);
                                    s.PressInDialog("SELPIC", 102);
                                    s.PressInDialog("SELPIC", IDCANCEL);
                                }},
                       KeepCase{"DeleteRefusedThenOkAtNovice", 93,
                                [](HeadlessBackend& s) {
-                                   s.MenuCommand(40);
+                                   s.MenuCommand(IDM_SELECT);
                                    s.PressInDialog("SELPIC", 102);
                                    s.PressInDialog("SELPIC", 200);
                                    s.AnswerMessageBox(IDNO);
@@ -234,18 +234,18 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       KeepCase{"CancelAfterTheFileWasRewrittenAtNovice", 93,
                                [](HeadlessBackend& s) {
-                                   s.MenuCommand(40);  // marks the first picture, shows the third again
+                                   s.MenuCommand(IDM_SELECT);  // marks the first picture, shows the third again
                                    s.PressInDialog("SELPIC", 101);
                                    s.PressInDialog("SELPIC", 200);
                                    s.PressInDialog("SELPIC", 102);
                                    s.AnswerMessageBox(IDYES);
                                    s.PressInDialog("SELPIC", IDCANCEL);
-                                   s.MenuCommand(40);  // reloads: two pictures, the first shown
+                                   s.MenuCommand(IDM_SELECT);  // reloads: two pictures, the first shown
                                    s.PressInDialog("SELPIC", IDCANCEL);
                                }},
                       KeepCase{"NoPicturesLeftAfterDeletingAllAtNovice", 93,
                                [](HeadlessBackend& s) {
-                                   s.MenuCommand(40);  // marks all three
+                                   s.MenuCommand(IDM_SELECT);  // marks all three
                                    s.PressInDialog("SELPIC", 200);
                                    s.PressInDialog("SELPIC", 101);
                                    s.PressInDialog("SELPIC", 200);
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.PressInDialog("SELPIC", 200);
                                    s.AnswerMessageBox(IDYES);
                                    s.PressInDialog("SELPIC", IDCANCEL);
-                                   s.MenuCommand(40);  // "There are no Pictures in ..."
+                                   s.MenuCommand(IDM_SELECT);  // "There are no Pictures in ..."
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -279,7 +279,7 @@ TEST_P(DeleteMarked, AsksAndDeletesOnlyOnYes) {
             std::string path = game.WriteFile("pics.qui", PictureFileBytes(3));
             const std::string before = PictureFileBytes(3);
             s.ChooseFile(path);
-            s.MenuCommand(85);
+            s.MenuCommand(IDM_OPEN);
             s.PressInDialog("SELPIC", 101);
             s.PressInDialog("SELPIC", 200);  // marks the second picture
             s.Do([] { EXPECT_EQ(nDeleteFlag[1], 1); });
@@ -312,7 +312,7 @@ TEST_P(DeleteMarked, AsksAndDeletesOnlyOnYes) {
                 EXPECT_EQ(nPicOnBoard, 0) << "no picture is chosen by a dialog that deleted";
             });
             // The next Select reads the file again.
-            s.MenuCommand(40);
+            s.MenuCommand(IDM_SELECT);
             s.PressInDialog("SELPIC", IDCANCEL);
             s.Do([c] { EXPECT_EQ(nPicCnt, c.wantDeleted ? 2 : 3); });
         },
@@ -337,7 +337,7 @@ TEST(DeleteMarked, APictureAnotherProgramRemovedMeanwhileIsReported) {
             const std::string changed = "QUIPICS" + PictureFileBytes(3).substr(7, 294) +
                                         PictureFileBytes(3).substr(7 + 2 * 294, 294);
             s.ChooseFile(path);
-            s.MenuCommand(85);
+            s.MenuCommand(IDM_OPEN);
             s.PressInDialog("SELPIC", 101);
             s.PressInDialog("SELPIC", 200);  // marks the second picture
             s.Do([&game, changed] { game.WriteFile("pics.qui", changed); });
@@ -360,7 +360,7 @@ TEST(DeleteMarked, APictureAnotherProgramRemovedMeanwhileIsReported) {
 
 // New..., then all seven pieces into the left half: Save becomes available.
 void ComposeFigure(HeadlessBackend& s) {
-    s.MenuCommand(95);
+    s.MenuCommand(IDM_NEW);
     PlaceAllSeven(s);
 }
 
@@ -368,18 +368,18 @@ TEST(Save, WithNoFileNameAsksForOneAndCancellingSavesNothing) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         ComposeFigure(s);
         s.Do([&game] {
-            EXPECT_FALSE(game.Grayed(50));
-            EXPECT_FALSE(game.Grayed(94));
+            EXPECT_FALSE(game.Grayed(IDM_SAVE));
+            EXPECT_FALSE(game.Grayed(IDM_CLOSE));
         });
         s.CancelFileDialog();
-        s.MenuCommand(50);
+        s.MenuCommand(IDM_SAVE);
         s.Do([&game] {
             ASSERT_EQ(game.Record().FileDialogs().size(), 1u);
             EXPECT_TRUE(game.Record().FileDialogs()[0].request.save);
             EXPECT_EQ(game.Record().FileDialogs()[0].request.flags, DWORD(0x2010));
             EXPECT_TRUE(game.Record().MessageBoxes().empty());
             EXPECT_EQ(szFile[0], '\0');
-            EXPECT_FALSE(game.Grayed(94)) << "Close as it was";
+            EXPECT_FALSE(game.Grayed(IDM_CLOSE)) << "Close as it was";
             EXPECT_EQ(nMakeMode, 1);
         });
     });
@@ -390,7 +390,7 @@ TEST(Save, ToANewFileWritesTheCentredFigureAndReloads) {
         const std::string path = game.PathOf("mine.qui");
         ComposeFigure(s);
         s.ChooseFile(path);
-        s.MenuCommand(50);
+        s.MenuCommand(IDM_SAVE);
         s.Do([&game, path] {
             std::string bytes = ReadWholeFile(path);
             ASSERT_EQ(bytes.size(), 7u + 294u);
@@ -400,12 +400,12 @@ TEST(Save, ToANewFileWritesTheCentredFigureAndReloads) {
             EXPECT_EQ(nPicCnt, 1);
             EXPECT_EQ(nSaveFlag, 0);
             EXPECT_EQ(game.Record().Captions().back(), "QUILTORAs - " + Upper(path));
-            EXPECT_FALSE(game.Grayed(94));
+            EXPECT_FALSE(game.Grayed(IDM_CLOSE));
             EXPECT_EQ(nMakeMode, 1) << "the figure stays, Save Mode stays";
             EXPECT_EQ(SHAPE[0].nShapeOnBoard, 1);
             EXPECT_TRUE(game.Record().MessageBoxes().empty());
         });
-        s.MenuCommand(50);  // the same figure again, without asking
+        s.MenuCommand(IDM_SAVE);  // the same figure again, without asking
         s.Do([&game, path] {
             EXPECT_EQ(ReadWholeFile(path).size(), 7u + 2 * 294u);
             EXPECT_EQ(game.Record().FileDialogs().size(), 1u);
@@ -447,7 +447,7 @@ TEST_P(SaveFails, SaysWhyAndLeavesTheFileAsItWas) {
             if (c.fault != platform::FileCall::Count_) platform::SetFileFault(c.fault, 1, -1, false, c.error);
             if (c.lasting != platform::FileCall::Count_) platform::SetFileFault(c.lasting, 1, -1, true);
         });
-        s.MenuCommand(50);
+        s.MenuCommand(IDM_SAVE);
         s.Do([&game, c, path] {
             platform::ClearFileFaults();
             EXPECT_EQ(nSaveFlag, c.wantFlag);
@@ -464,7 +464,7 @@ TEST_P(SaveFails, SaysWhyAndLeavesTheFileAsItWas) {
         });
         // The next Save asks for a name again.
         s.CancelFileDialog();
-        s.MenuCommand(50);
+        s.MenuCommand(IDM_SAVE);
         s.Do([&game] { EXPECT_EQ(game.Record().FileDialogs().size(), 2u); });
     });
 }
@@ -504,13 +504,13 @@ TEST(Save, AFileThatFilledUpMeanwhileIsReportedFull) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(48));
         OpenAndSelect(s, path, IDCANCEL);
-        s.MenuCommand(76);
+        s.MenuCommand(IDM_SAVE_MODE);
         PlaceAllSeven(s);
         s.Do([&game, path] {
-            EXPECT_FALSE(game.Grayed(50)) << "48 pictures: Save available";
+            EXPECT_FALSE(game.Grayed(IDM_SAVE)) << "48 pictures: Save available";
             game.WriteFile("pics.qui", PictureFileBytes(50));
         });
-        s.MenuCommand(50);
+        s.MenuCommand(IDM_SAVE);
         s.Do([&game, path] {
             ASSERT_EQ(game.Record().MessageBoxes().size(), 1u);
             ExpectMessage(game.Record().MessageBoxes()[0], "Cannot save picture. File full!", "QUILTORAs", MB_ICONSTOP);
@@ -524,9 +524,9 @@ TEST(Save, With49PicturesLoadedSaveStaysGrayed) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(49));
         OpenAndSelect(s, path, IDCANCEL);
-        s.MenuCommand(76);
+        s.MenuCommand(IDM_SAVE_MODE);
         PlaceAllSeven(s);
-        s.Do([&game] { EXPECT_TRUE(game.Grayed(50)); });
+        s.Do([&game] { EXPECT_TRUE(game.Grayed(IDM_SAVE)); });
     });
 }
 
@@ -592,9 +592,9 @@ TEST_P(Skill, SetsTheLevelAndEmptiesTheBoardUnlessAlreadyChosen) {
         s.MenuCommand(c.id);
         s.Do([&game, c] {
             EXPECT_EQ(nLevel, c.level);
-            EXPECT_EQ(game.Checked(91), c.level == 1);
-            EXPECT_EQ(game.Checked(93), c.level == 2);
-            EXPECT_EQ(game.Checked(92), c.level == 3);
+            EXPECT_EQ(game.Checked(IDM_BEGINNER), c.level == 1);
+            EXPECT_EQ(game.Checked(IDM_NOVICE), c.level == 2);
+            EXPECT_EQ(game.Checked(IDM_EXPERT), c.level == 3);
             EXPECT_EQ(SHAPE[3].nShapeOnBoard, c.emptiesBoard ? 0 : 1);
             EXPECT_EQ(SoundCount("sndrpl.wav"), c.emptiesBoard ? 1 : 0);
             EXPECT_EQ(game.Pixel(314, 300), c.level == 3 ? kBlack : kWhite) << "centre line at Expert only";
@@ -610,26 +610,26 @@ INSTANTIATE_TEST_SUITE_P(Levels, Skill,
 
 TEST(SaveMode, OnKeepsThePiecesInsideTheLeftHalfAndOffEmptiesTheBoard) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
-        s.MenuCommand(91);
+        s.MenuCommand(IDM_BEGINNER);
         PlacePiece(s, 3, 560, 200);  // at Beginner in the right half: x 570 to 614
-        s.MenuCommand(76);
+        s.MenuCommand(IDM_SAVE_MODE);
         s.Do([&game] {
             EXPECT_EQ(nMakeMode, 1);
             EXPECT_EQ(nLevel, 3);
-            EXPECT_TRUE(game.Checked(76));
-            EXPECT_TRUE(game.Checked(92));
-            EXPECT_FALSE(game.Checked(91));
-            EXPECT_TRUE(game.Grayed(91) && game.Grayed(92) && game.Grayed(93));
+            EXPECT_TRUE(game.Checked(IDM_SAVE_MODE));
+            EXPECT_TRUE(game.Checked(IDM_EXPERT));
+            EXPECT_FALSE(game.Checked(IDM_BEGINNER));
+            EXPECT_TRUE(game.Grayed(IDM_BEGINNER) && game.Grayed(IDM_EXPERT) && game.Grayed(IDM_NOVICE));
             EXPECT_EQ(SHAPE[3].ptcurr[0].x, 266) << "brought inside the left half";
             EXPECT_EQ(game.Pixel(288 + 313, 229), kBlack) << "its black copy";
             EXPECT_EQ(game.Record().Captions().back(), "QUILTORAs - (Untitled)");
         });
-        s.MenuCommand(76);
+        s.MenuCommand(IDM_SAVE_MODE);
         s.Do([&game] {
             EXPECT_EQ(nMakeMode, 0);
-            EXPECT_FALSE(game.Checked(76));
+            EXPECT_FALSE(game.Checked(IDM_SAVE_MODE));
             EXPECT_EQ(SHAPE[3].nShapeOnBoard, 0);
-            EXPECT_FALSE(game.Grayed(91) || game.Grayed(92) || game.Grayed(93));
+            EXPECT_FALSE(game.Grayed(IDM_BEGINNER) || game.Grayed(IDM_EXPERT) || game.Grayed(IDM_NOVICE));
             EXPECT_EQ(game.Pixel(288, 229), kWhite);
             EXPECT_EQ(game.Pixel(288 + 313, 229), kWhite);
             EXPECT_EQ(game.Record().Captions().back(), "QUILTORAs");
@@ -640,17 +640,17 @@ TEST(SaveMode, OnKeepsThePiecesInsideTheLeftHalfAndOffEmptiesTheBoard) {
 TEST(SaveMode, EndedByOpenKeepsTheSkillItemsGrayedUntilTheBoardIsClear) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(2));
-        s.MenuCommand(76);
+        s.MenuCommand(IDM_SAVE_MODE);
         PlacePiece(s, 3, 150, 200);
         OpenAndSelect(s, path, IDCANCEL);
         s.Do([&game] {
             EXPECT_EQ(nMakeMode, 0);
-            EXPECT_FALSE(game.Checked(76));
+            EXPECT_FALSE(game.Checked(IDM_SAVE_MODE));
             EXPECT_EQ(SHAPE[3].nShapeOnBoard, 1) << "Open keeps the pieces";
-            EXPECT_TRUE(game.Grayed(91));
+            EXPECT_TRUE(game.Grayed(IDM_BEGINNER));
         });
-        s.MenuCommand(90);
-        s.Do([&game] { EXPECT_FALSE(game.Grayed(91) || game.Grayed(92) || game.Grayed(93)); });
+        s.MenuCommand(IDM_CLEAR_SCREEN);
+        s.Do([&game] { EXPECT_FALSE(game.Grayed(IDM_BEGINNER) || game.Grayed(IDM_EXPERT) || game.Grayed(IDM_NOVICE)); });
     });
 }
 
@@ -675,13 +675,13 @@ TEST_P(ShowAnswer, RevealsThePiecesAsTheLevelShowsThem) {
         OpenAndSelect(s, path);
         POINT in = Offset(HomeInterior(3), 320 + c.xShift, 210);
         s.Do([&game, c, in] {
-            EXPECT_EQ(game.Grayed(80), !c.enabled);
+            EXPECT_EQ(game.Grayed(IDM_SHOW_ANSWER), !c.enabled);
             EXPECT_EQ(game.Pixel(in.x, in.y), c.insideBefore);
         });
-        s.MenuCommand(80);
+        s.MenuCommand(IDM_SHOW_ANSWER);
         s.Do([&game, c, in] {
             EXPECT_EQ(nSelectColor, c.enabled ? 1 : 0);
-            EXPECT_EQ(game.Checked(80), c.enabled);
+            EXPECT_EQ(game.Checked(IDM_SHOW_ANSWER), c.enabled);
             COLORREF want = c.insideAfter == 1 ? ShownColour(3) : c.insideAfter;
             EXPECT_EQ(game.Pixel(in.x, in.y), want);
             // The square's top edge: a black outline, or at Expert the piece's own pen.
@@ -700,12 +700,12 @@ TEST(ShowAnswer, ANewPictureClearsIt) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(2));
         OpenAndSelect(s, path);
-        s.MenuCommand(80);
-        s.MenuCommand(40);
+        s.MenuCommand(IDM_SHOW_ANSWER);
+        s.MenuCommand(IDM_SELECT);
         s.PressInDialog("SELPIC", IDOK);
         s.Do([&game] {
             EXPECT_EQ(nSelectColor, 0);
-            EXPECT_FALSE(game.Checked(80));
+            EXPECT_FALSE(game.Checked(IDM_SHOW_ANSWER));
             EXPECT_EQ(game.Pixel(352, 239), kBlack);
         });
     });
@@ -726,11 +726,11 @@ class Flip : public ::testing::TestWithParam<FlipCase> {};
 TEST_P(Flip, MirrorsTheParallelogramOnlyOnTheBoard) {
     const FlipCase c = GetParam();
     Play([c](HeadlessGame& game, HeadlessBackend& s) {
-        if (c.place == 3) s.MenuCommand(76);
+        if (c.place == 3) s.MenuCommand(IDM_SAVE_MODE);
         if (c.place == 1) PickFromBar(s, 6);
         if (c.place >= 2) PlacePiece(s, 6, 100, 200);
         s.Do([] { platform::ClearSoundRequests(); });
-        s.MenuCommand(70);
+        s.MenuCommand(IDM_FLIP);
         s.Do([&game, c] {
             POINT want[6];
             // Flipped at home: (54,7) (10,7) (54,51) (98,51) (54,7) (54,29).
@@ -764,7 +764,7 @@ TEST(Open, KeepsThePiecesAndCancellingChangesNothing) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(2));
         OpenAndSelect(s, path);
         s.CancelFileDialog();
-        s.MenuCommand(85);
+        s.MenuCommand(IDM_OPEN);
         s.Do([&game, path] {
             EXPECT_EQ(std::string(szFile), path);
             EXPECT_EQ(nPicOnBoard, 1);
@@ -777,8 +777,8 @@ TEST(Open, KeepsThePiecesAndCancellingChangesNothing) {
             EXPECT_EQ(SHAPE[3].nShapeOnBoard, 1);
             EXPECT_EQ(game.Pixel(182, 229), ShownColour(3));
             EXPECT_EQ(nPicOnBoard, 0);
-            EXPECT_FALSE(game.Grayed(94));
-            EXPECT_FALSE(game.Grayed(95));
+            EXPECT_FALSE(game.Grayed(IDM_CLOSE));
+            EXPECT_FALSE(game.Grayed(IDM_NEW));
             EXPECT_EQ(game.Record().FileDialogs()[0].request.flags, DWORD(0x1810));
         });
     });
@@ -790,7 +790,7 @@ TEST(ClearScreen, ReturnsThePiecesAndRemovesTheSilhouette) {
         OpenAndSelect(s, path);
         PlacePiece(s, 3, 150, 200);
         s.Do([] { platform::ClearSoundRequests(); });
-        s.MenuCommand(90);
+        s.MenuCommand(IDM_CLEAR_SCREEN);
         s.Do([&game] {
             EXPECT_EQ(nPicOnBoard, 0);
             EXPECT_EQ(SHAPE[3].nShapeOnBoard, 0);
@@ -807,18 +807,18 @@ TEST(Close, ForgetsTheFileAndThePicture) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(1));
         OpenAndSelect(s, path);
         PlacePiece(s, 3, 150, 200);
-        s.MenuCommand(94);
+        s.MenuCommand(IDM_CLOSE);
         s.Do([&game] {
             EXPECT_EQ(szFile[0], '\0');
             EXPECT_EQ(nPicOnBoard, 0);
             EXPECT_EQ(nPicCnt, 0);
             EXPECT_EQ(SHAPE[3].nShapeOnBoard, 0);
-            EXPECT_TRUE(game.Grayed(94));
-            EXPECT_FALSE(game.Grayed(95));
+            EXPECT_TRUE(game.Grayed(IDM_CLOSE));
+            EXPECT_FALSE(game.Grayed(IDM_NEW));
             EXPECT_EQ(game.Record().Captions().back(), "QUILTORAs");
             EXPECT_EQ(game.Pixel(352, 239), kWhite);
         });
-        s.MenuCommand(40);
+        s.MenuCommand(IDM_SELECT);
         s.Do([&game] {
             ExpectMessage(game.Record().MessageBoxes().back(), "No Picture file is open!", "!! ERROR !!", MB_ICONSTOP);
         });
@@ -844,7 +844,7 @@ TEST_P(New, StartsSaveModeKeepingThePiecesOnlyOnAnExpertBoardWithoutPicture) {
         if (c.picture) OpenAndSelect(s, path);
         PlacePiece(s, 3, 150, 200);
         s.Do([] { platform::ClearSoundRequests(); });
-        s.MenuCommand(95);
+        s.MenuCommand(IDM_NEW);
         s.Do([&game, c] {
             EXPECT_EQ(nMakeMode, 1);
             EXPECT_EQ(nLevel, 3);
@@ -852,11 +852,11 @@ TEST_P(New, StartsSaveModeKeepingThePiecesOnlyOnAnExpertBoardWithoutPicture) {
             EXPECT_EQ(szFile[0], '\0');
             EXPECT_EQ(SHAPE[3].nShapeOnBoard, c.keepsPieces ? 1 : 0);
             EXPECT_EQ(SoundCount("sndrpl.wav"), 1) << "in both branches";
-            EXPECT_TRUE(game.Grayed(95));
-            EXPECT_FALSE(game.Grayed(94));
-            EXPECT_TRUE(game.Checked(92));
-            EXPECT_FALSE(game.Checked(91) || game.Checked(93));
-            EXPECT_TRUE(game.Checked(76));
+            EXPECT_TRUE(game.Grayed(IDM_NEW));
+            EXPECT_FALSE(game.Grayed(IDM_CLOSE));
+            EXPECT_TRUE(game.Checked(IDM_EXPERT));
+            EXPECT_FALSE(game.Checked(IDM_BEGINNER) || game.Checked(IDM_NOVICE));
+            EXPECT_TRUE(game.Checked(IDM_SAVE_MODE));
             EXPECT_EQ(game.Record().Captions().back(), "QUILTORAs - (Untitled)");
             EXPECT_EQ(game.Pixel(314, 300), kBlack) << "centre line";
             if (c.keepsPieces) {

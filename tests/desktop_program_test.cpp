@@ -69,7 +69,7 @@ std::vector<uint32_t> HeadlessPixelsAfterClick() {
         hb.LeftClick(kClickX, kClickY);
         std::vector<uint32_t> pixels;
         hb.Do([&] { pixels = MainPixels(); });
-        hb.MenuCommand(10);
+        hb.MenuCommand(IDM_EXIT);
         RunProgram();
         size_t bytes = pixels.size() * 4;
         const char* p = reinterpret_cast<const char*>(pixels.data());

@@ -20,7 +20,7 @@ namespace {
 void Play(const std::function<void(HeadlessGame&, HeadlessBackend&)>& scenario, bool sound = true) {
     HeadlessGame game;
     game.DismissAbout();
-    if (sound) game.Script().MenuCommand(75);
+    if (sound) game.Script().MenuCommand(IDM_SOUND);
     scenario(game, game.Script());
     game.Run();
     EXPECT_EQ(game.Script().PendingSteps(), 0u) << "the whole script was played";
@@ -300,7 +300,7 @@ class DropNearACorner : public ::testing::TestWithParam<SnapCase> {};
 TEST_P(DropNearACorner, SnapsWithinTwoPixels) {
     const SnapCase c = GetParam();
     Play([c](HeadlessGame& game, HeadlessBackend& s) {
-        if (!c.snapOn) s.MenuCommand(60);
+        if (!c.snapOn) s.MenuCommand(IDM_SNAP);
         PlacePiece(s, 3, 150, 200);  // square corner 1 at (204, 207)
         PlacePiece(s, 4, c.dx, c.dy);
         s.Do([&game, c] {
@@ -308,7 +308,7 @@ TEST_P(DropNearACorner, SnapsWithinTwoPixels) {
             EXPECT_EQ(SHAPE[4].ptcurr[0].x, want.x);
             EXPECT_EQ(SHAPE[4].ptcurr[0].y, want.y);
             EXPECT_EQ(SoundCount("sndsnap.wav"), c.snaps ? 1 : 0);
-            EXPECT_EQ(game.Checked(60), c.snapOn);
+            EXPECT_EQ(game.Checked(IDM_SNAP), c.snapOn);
             EXPECT_EQ(PixelsUnlikeRepaint(game, rectLarge), 0);
         });
     });
@@ -457,7 +457,7 @@ TEST_P(CtrlRightOverASilhouette, LeavesTheSilhouetteWhole) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(1));
         s.MenuCommand(c.level);
         s.ChooseFile(path);
-        s.MenuCommand(85);
+        s.MenuCommand(IDM_OPEN);
         s.PressInDialog("SELPIC", IDOK);
         // Pieces over the silhouette, which stands 156 left of the right half here.
         PlacePiece(s, 3, 150, 200);
@@ -547,7 +547,7 @@ TEST(BlackPieces, WhileBlackOnlyShiftLeftActsAndFlipIsRefused) {
         s.RightPress(182, 229, MK_SHIFT);  // no return
         s.RightPress(182, 229, MK_CONTROL);
         s.LeftClick(ButtonX(0), kBarY);    // no pick
-        s.MenuCommand(70);                 // no flip
+        s.MenuCommand(IDM_FLIP);                 // no flip
         s.Do([] {
             POINT want[6];
             for (int k = 0; k < 6; k++) want[k] = Offset(SHAPE[3].ptorg[k], 150, 200);
@@ -570,7 +570,7 @@ TEST(BlackPieces, ReturningAllPiecesEndsTheBlackDisplay) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         PlacePiece(s, 3, 150, 200);
         s.LeftClick(250, 400, MK_SHIFT);
-        s.MenuCommand(90);  // Clear Screen
+        s.MenuCommand(IDM_CLEAR_SCREEN);  // Clear Screen
         PlacePiece(s, 3, 150, 200);
         s.Do([&game] {
             EXPECT_EQ(nBlackSwitch, 0);
@@ -590,7 +590,7 @@ TEST(CtrlLeft, ActsAsAPlainLeftPress) {
 
 TEST(SaveModeGestures, EveryMoveRotationAndReturnFollowsTheBlackCopy) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
-        s.MenuCommand(76);
+        s.MenuCommand(IDM_SAVE_MODE);
         PlacePiece(s, 3, 150, 200);
         s.Do([&game] {
             EXPECT_EQ(game.Pixel(182 + 313, 229), kBlack);
@@ -623,21 +623,21 @@ TEST(SaveModeGestures, EveryMoveRotationAndReturnFollowsTheBlackCopy) {
 
 TEST(SaveModeGestures, TheSeventhPieceEnablesSaveAtTheDrop) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
-        s.MenuCommand(76);
+        s.MenuCommand(IDM_SAVE_MODE);
         for (int k = 0; k < 6; k++) PlacePiece(s, k, LeftHalfOffset(k).x, LeftHalfOffset(k).y);
-        s.Do([&game] { EXPECT_TRUE(game.Grayed(50)); });
+        s.Do([&game] { EXPECT_TRUE(game.Grayed(IDM_SAVE)); });
         PickFromBar(s, 6);
         s.LeftPress(54, 29);
         s.Move(100, 200, MK_LBUTTON);
         s.Move(154, 339, MK_LBUTTON);
-        s.Do([&game] { EXPECT_TRUE(game.Grayed(50)) << "not before the release"; });
+        s.Do([&game] { EXPECT_TRUE(game.Grayed(IDM_SAVE)) << "not before the release"; });
         s.LeftRelease(154, 339);
         s.Do([&game] {
-            EXPECT_FALSE(game.Grayed(50));
+            EXPECT_FALSE(game.Grayed(IDM_SAVE));
             EXPECT_EQ(PixelsUnlikeRepaint(game, rectLarge), 0);
         });
         s.RightPress(154, 339, MK_SHIFT);
-        s.Do([&game] { EXPECT_TRUE(game.Grayed(50)) << "six again after a return"; });
+        s.Do([&game] { EXPECT_TRUE(game.Grayed(IDM_SAVE)) << "six again after a return"; });
     });
 }
 

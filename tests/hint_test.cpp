@@ -132,7 +132,7 @@ void PlayPieceOnto(HeadlessBackend& s, int k, const POINT* target, Then then) {
         }
         std::copy(saved, saved + 6, SHAPE[k].ptcurr);
         ASSERT_GE(nTurns, 0) << "no turn of piece " << k << " looks like the place shown";
-        if (bFlip) s.MenuCommand(70);
+        if (bFlip) s.MenuCommand(IDM_FLIP);
         auto turn = std::make_shared<std::function<void(int)>>();
         *turn = [&s, k, goal, then, turn](int left) {
             if (left > 0) {
@@ -155,7 +155,7 @@ void OpenFigure(HeadlessGame& game, HeadlessBackend& s, const std::string& file,
     game.DismissAbout();
     if (level != 92) s.MenuCommand(level);
     s.ChooseFile(file);
-    s.MenuCommand(85);
+    s.MenuCommand(IDM_OPEN);
     s.PressInDialog("SELPIC", IDOK);
 }
 
@@ -234,7 +234,7 @@ TEST_P(HintAfterPieces, PointsAtAPlaceThatTheHintedPieceFills) {
             if (c.nPlaced == 6) {
                 EXPECT_EQ(PictureSolved(), 1) << "the seventh piece completes the figure";
             }
-            s.MenuCommand(10);
+            s.MenuCommand(IDM_EXIT);
         });
     });
     RunToEnd(game);
@@ -302,7 +302,7 @@ TEST_P(HintWithAllOnTheBoard, NamesThePieceOutOfPlace) {
                         return SameCorners(hint.pt, place, 0);
                     }()));
     });
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     RunToEnd(game);
 }
 
@@ -334,7 +334,7 @@ TEST(Hint, EveryPieceInPlaceIsSaidSo) {
         EXPECT_EQ(game.Record().MessageBoxes().back().text, "Every piece is already in place.");
         EXPECT_EQ(game.Record().MessageBoxes().back().caption, "QUILTORAs");
     });
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     RunToEnd(game);
 }
 
@@ -364,7 +364,7 @@ TEST_P(HintGoes, AtTheNextPressOrCommand) {
         // The board: a piece picked from the bar waits in the staging box, which a paint empties.
         EXPECT_EQ(PixelsUnlikeRepaint(game, rectLarge), 0);
     });
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     RunToEnd(game);
 }
 
@@ -377,7 +377,7 @@ const GoneCase kGone[] = {
          s.RightRelease(600, 420);
      }},
     {"PressOnTheBar", 92, [](HeadlessBackend& s) { PickFromBar(s, 2); }},
-    {"Command", 92, [](HeadlessBackend& s) { s.MenuCommand(60); }},
+    {"Command", 92, [](HeadlessBackend& s) { s.MenuCommand(IDM_SNAP); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Next, HintGoes, ::testing::ValuesIn(kGone),
@@ -417,7 +417,7 @@ TEST(Hint, ARingOnTheEdgeOfThePlayAreaLeavesTheFrameWhole) {
     });
     s.LeftClick(300, 110);
     s.Do([&] { EXPECT_EQ(PixelsUnlikeRepaint(game, kClient), 0); });
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     RunToEnd(game);
 }
 
@@ -434,7 +434,7 @@ TEST(Hint, EachHintCountsWithTheFiguresProgress) {
         s.MenuCommand(IDM_HINT);
         s.Do([&, n] { EXPECT_EQ(ProgressOf(key).nHints, n); });
     }
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     RunToEnd(game);
 }
 
@@ -445,14 +445,14 @@ TEST(Hint, IsGreyedWithoutAPictureInPlay) {
     game.DismissAbout();
     s.Do([&] { EXPECT_TRUE(game.Grayed(IDM_HINT)); });
     s.ChooseFile(BundledFiles().front());
-    s.MenuCommand(85);
+    s.MenuCommand(IDM_OPEN);
     s.PressInDialog("SELPIC", IDOK);
     s.Do([&] { EXPECT_FALSE(game.Grayed(IDM_HINT)); });
-    s.MenuCommand(76);  // Save Mode: no picture in play
+    s.MenuCommand(IDM_SAVE_MODE);  // Save Mode: no picture in play
     s.Do([&] { EXPECT_TRUE(game.Grayed(IDM_HINT)); });
     s.MenuCommand(IDM_HINT);
     s.Do([&] { EXPECT_FALSE(ShownHint(nullptr)); });
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     RunToEnd(game);
 }
 

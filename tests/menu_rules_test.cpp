@@ -46,6 +46,8 @@ TEST(MenuResource, Bar) {
 }
 
 // Every item in walking order: depth, text ("-" for a separator), number, checked, grayed.
+// The numbers stay written out here: they pin the values the names of QUILTORA_IDS.h stand
+// for, which the rest of the code and tests use.
 struct Row {
     int depth;
     const char* text;
@@ -173,14 +175,14 @@ TEST(MenuModel, EachLoadIsAMenuOfItsOwn) {
     ASSERT_NE(a, 0);
     ASSERT_NE(b, 0);
     EXPECT_NE(a, b);
-    CheckMenuItem(a, 75, MF_CHECKED);
+    CheckMenuItem(a, IDM_SOUND, MF_CHECKED);
     EXPECT_TRUE(Checked(a, 75));
     EXPECT_FALSE(Checked(b, 75));
     size_t before = platform::MenuCount();
     EXPECT_TRUE(DestroyMenu(a));
     EXPECT_EQ(platform::MenuCount(), before - 1);
     EXPECT_FALSE(platform::IsMenu(a));
-    EXPECT_EQ(CheckMenuItem(a, 75, MF_CHECKED), -1);
+    EXPECT_EQ(CheckMenuItem(a, IDM_SOUND, MF_CHECKED), -1);
     EXPECT_FALSE(DestroyMenu(a));
     EXPECT_TRUE(Checked(b, 92));
 }
@@ -209,10 +211,10 @@ TEST(MenuModel, ChangesAreReportedToTheBackEnd) {
     CountingBackend backend;
     platform::SetBackend(&backend);
     HMENU h = LoadQuiltorasMenu();
-    CheckMenuItem(h, 60, MF_CHECKED);  // already checked: no change
+    CheckMenuItem(h, IDM_SNAP, MF_CHECKED);  // already checked: no change
     EXPECT_TRUE(backend.changed.empty());
-    CheckMenuItem(h, 60, MF_UNCHECKED);
-    EnableMenuItem(h, 40, MF_GRAYED);
+    CheckMenuItem(h, IDM_SNAP, MF_UNCHECKED);
+    EnableMenuItem(h, IDM_SELECT, MF_GRAYED);
     platform::SetBackend(nullptr);
     EXPECT_EQ(backend.changed, (std::vector<HMENU>{h, h}));
 }
@@ -225,7 +227,7 @@ protected:
         DefineTangShapes();
         h = LoadQuiltorasMenu();
         // As at window creation: Show Answer grayed, then the rules.
-        EnableMenuItem(h, 80, MF_GRAYED);
+        EnableMenuItem(h, IDM_SHOW_ANSWER, MF_GRAYED);
     }
     void PutOnBoard(int count) {
         for (int i = 0; i < 7; i++) SHAPE[i].nShapeOnBoard = i < count ? 1 : 0;
@@ -275,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveRule,
                          });
 
 TEST_F(CheckFlagsTest, SaveModeGraysTheSkillItemsAndForcesExpert) {
-    CheckMenuItem(h, 92, MF_UNCHECKED);
-    CheckMenuItem(h, 91, MF_CHECKED);
+    CheckMenuItem(h, IDM_EXPERT, MF_UNCHECKED);
+    CheckMenuItem(h, IDM_BEGINNER, MF_CHECKED);
     nMakeMode = 1;
     nLevel = 3;
     CheckFlags(h);
@@ -340,7 +342,7 @@ TEST_P(AnswerRule, ShowAnswerNeedsAPictureAboveBeginner) {
     const AnswerCase& c = GetParam();
     nPicOnBoard = (int16_t)c.picOnBoard;
     nLevel = (int16_t)c.level;
-    CheckMenuItem(h, 80, MF_CHECKED);
+    CheckMenuItem(h, IDM_SHOW_ANSWER, MF_CHECKED);
     nSelectColor = 1;
     CheckFlags(h);
     EXPECT_EQ(!Grayed(h, 80), c.enabled);

@@ -36,12 +36,12 @@ TEST(PlayRoad, AWholeGameFromStartToDeletion) {
     const std::string mine = game.PathOf("mine.qui");
 
     game.DismissAbout();
-    s.MenuCommand(75);  // sound on
+    s.MenuCommand(IDM_SOUND);  // sound on
     s.Do([&] {
-        EXPECT_TRUE(game.Checked(92));
-        EXPECT_TRUE(game.Checked(60));
-        EXPECT_TRUE(game.Checked(75));
-        EXPECT_TRUE(game.Grayed(50) && game.Grayed(80) && game.Grayed(94));
+        EXPECT_TRUE(game.Checked(IDM_EXPERT));
+        EXPECT_TRUE(game.Checked(IDM_SNAP));
+        EXPECT_TRUE(game.Checked(IDM_SOUND));
+        EXPECT_TRUE(game.Grayed(IDM_SAVE) && game.Grayed(IDM_SHOW_ANSWER) && game.Grayed(IDM_CLOSE));
         EXPECT_EQ(game.Record().Captions().back(), "QUILTORAs");
     });
 
@@ -88,7 +88,7 @@ TEST(PlayRoad, AWholeGameFromStartToDeletion) {
 
     // 4. Flip the parallelogram.
     PlacePiece(s, 6, 100, 300);
-    s.MenuCommand(70);
+    s.MenuCommand(IDM_FLIP);
     s.Do([&] {
         EXPECT_EQ(SHAPE[6].ptcurr[0].x, 154);
         EXPECT_EQ(SHAPE[6].ptcurr[1].x, 110);
@@ -99,7 +99,7 @@ TEST(PlayRoad, AWholeGameFromStartToDeletion) {
 
     // 5. Open a picture file and choose its second picture.
     s.ChooseFile(pics);
-    s.MenuCommand(85);
+    s.MenuCommand(IDM_OPEN);
     s.Do([&] {
         EXPECT_EQ(nPicCnt, 3);
         EXPECT_EQ(game.Record().DialogsOpened().back(), "SELPIC");
@@ -113,53 +113,53 @@ TEST(PlayRoad, AWholeGameFromStartToDeletion) {
     s.Do([&] {
         EXPECT_EQ(game.Record().Captions().back(), "QUILTORAs - " + Upper(pics));
         EXPECT_EQ(game.Pixel(353, 239), kBlack) << "the silhouette in the right half";
-        EXPECT_FALSE(game.Grayed(80));
+        EXPECT_FALSE(game.Grayed(IDM_SHOW_ANSWER));
         for (int i = 0; i < 7; i++) EXPECT_EQ(SHAPE[i].nShapeOnBoard, 0);
         Shot(game, "06-picture");
     });
 
     // 6. Show Answer at Expert, then Novice, then Beginner.
-    s.MenuCommand(80);
+    s.MenuCommand(IDM_SHOW_ANSWER);
     s.Do([&] {
         EXPECT_EQ(game.Pixel(353, 239), ShownColour(3));
         Shot(game, "07-answer-expert");
     });
-    s.MenuCommand(93);
+    s.MenuCommand(IDM_NOVICE);
     s.Do([&] {
         EXPECT_EQ(nLevel, 2);
-        EXPECT_TRUE(game.Checked(80)) << "the answer stays shown at Novice";
+        EXPECT_TRUE(game.Checked(IDM_SHOW_ANSWER)) << "the answer stays shown at Novice";
         EXPECT_EQ(game.Pixel(353 - 156, 239), kWhite) << "as outlines";
         EXPECT_EQ(game.Pixel(331 - 156 + 10, 217), kBlack);
         EXPECT_EQ(game.Pixel(314, 300), kWhite) << "no centre line";
         Shot(game, "08-answer-novice");
     });
-    s.MenuCommand(80);
+    s.MenuCommand(IDM_SHOW_ANSWER);
     s.Do([&] {
         EXPECT_EQ(game.Pixel(353 - 156, 239), kBlack) << "solid again";
     });
-    s.MenuCommand(80);
-    s.MenuCommand(91);
+    s.MenuCommand(IDM_SHOW_ANSWER);
+    s.MenuCommand(IDM_BEGINNER);
     s.Do([&] {
-        EXPECT_TRUE(game.Grayed(80));
-        EXPECT_FALSE(game.Checked(80));
+        EXPECT_TRUE(game.Grayed(IDM_SHOW_ANSWER));
+        EXPECT_FALSE(game.Checked(IDM_SHOW_ANSWER));
         EXPECT_EQ(nSelectColor, 0);
         EXPECT_EQ(game.Pixel(353 - 156, 239), kWhite) << "outlines at Beginner";
         Shot(game, "09-beginner");
     });
-    s.MenuCommand(92);
+    s.MenuCommand(IDM_EXPERT);
 
     // 7. New...: compose a figure in Save Mode and save it to a new file.
-    s.MenuCommand(95);
+    s.MenuCommand(IDM_NEW);
     PlaceAllSeven(s);
     std::vector<bool> copy;
     s.Do([&] {
         EXPECT_EQ(game.Record().Captions().back(), "QUILTORAs - (Untitled)");
-        EXPECT_FALSE(game.Grayed(50));
+        EXPECT_FALSE(game.Grayed(IDM_SAVE));
         copy = BlackMask(game, 320, 104, 270, 262);  // around the figure's copy
         Shot(game, "10-save-mode");
     });
     s.ChooseFile(mine);
-    s.MenuCommand(50);
+    s.MenuCommand(IDM_SAVE);
     POINT shift = {0, 0};
     s.Do([&] {
         EXPECT_EQ(ReadWholeFile(mine).size(), 7u + 294u);
@@ -170,10 +170,10 @@ TEST(PlayRoad, AWholeGameFromStartToDeletion) {
     });
 
     // 8. Load it again: the silhouette is the Save Mode copy, centred.
-    s.MenuCommand(76);  // Save Mode off: the board is emptied
-    s.MenuCommand(94);
+    s.MenuCommand(IDM_SAVE_MODE);  // Save Mode off: the board is emptied
+    s.MenuCommand(IDM_CLOSE);
     s.ChooseFile(mine);
-    s.MenuCommand(85);
+    s.MenuCommand(IDM_OPEN);
     s.PressInDialog("SELPIC", IDOK);
     s.Do([&] {
         EXPECT_EQ(nPicOnBoard, 1);
@@ -187,7 +187,7 @@ TEST(PlayRoad, AWholeGameFromStartToDeletion) {
 
     // 9. With /a: mark the first and the third picture of the other file and delete them.
     s.ChooseFile(pics);
-    s.MenuCommand(85);
+    s.MenuCommand(IDM_OPEN);
     s.PressInDialog("SELPIC", 200);
     s.PressInDialog("SELPIC", 101);
     s.PressInDialog("SELPIC", 101);
@@ -199,14 +199,14 @@ TEST(PlayRoad, AWholeGameFromStartToDeletion) {
         EXPECT_EQ(box.text, "Selected pictures in " + Upper(pics) + "\nwill be deleted!");
         EXPECT_EQ(ReadWholeFile(pics), "QUIPICS" + PictureFileBytes(3).substr(7 + 294, 294));
     });
-    s.MenuCommand(40);
+    s.MenuCommand(IDM_SELECT);
     s.Do([&] {
         EXPECT_EQ(nPicCnt, 1);
         Shot(game, "12-after-delete");
     });
     s.PressInDialog("SELPIC", IDOK);
     s.Do([&] { EXPECT_EQ(ptSelect[0][0].x, 331) << "the picture that was second"; });
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
 
     EXPECT_EQ(game.Run({"/a"}), 0);
     EXPECT_EQ(s.PendingSteps(), 0u);

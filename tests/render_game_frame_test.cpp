@@ -36,7 +36,7 @@ TEST(GameFrame, AfterStartUpTheWindowShowsTheBoardAsLaidOut) {
             tools::WritePng(*screen, std::string(dir) + "/first_frame.png");
         looked = true;
     });
-    game.Script().MenuCommand(10);
+    game.Script().MenuCommand(IDM_EXIT);
     game.Run();
     EXPECT_TRUE(looked);
 }

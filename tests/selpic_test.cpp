@@ -99,7 +99,7 @@ TEST(SelectPictureDialog, OpensWithThePreviewBoxAndTheDeleteButtonDisabledWithou
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(3));
         s.ChooseFile(path);
-        s.MenuCommand(85);
+        s.MenuCommand(IDM_OPEN);
         s.Do([] {
             HWND hdlg = OpenDialog();
             ASSERT_NE(hdlg, 0);
@@ -131,7 +131,7 @@ TEST(SelectPictureDialog, WithSwitchDeleteMarksTheShownPictureAndKeepsTheDialogO
         [](HeadlessGame& game, HeadlessBackend& s) {
             const std::string path = game.WriteFile("pics.qui", PictureFileBytes(3));
             s.ChooseFile(path);
-            s.MenuCommand(85);
+            s.MenuCommand(IDM_OPEN);
             s.Do([] { EXPECT_TRUE(IsWindowEnabled(GetDlgItem(OpenDialog(), 200))); });
             s.PressInDialog("SELPIC", 102);  // the last picture
             s.PressInDialog("SELPIC", 200);
@@ -168,7 +168,7 @@ TEST_P(Leaf, ShowsThePictureShiftedBy295OrAfterPlusBy294) {
     Play([c](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(3));  // figure n moved n right
         s.ChooseFile(path);
-        s.MenuCommand(85);
+        s.MenuCommand(IDM_OPEN);
         for (int id : c.presses) s.PressInDialog("SELPIC", id);
         s.Do([c] {
             HWND hdlg = OpenDialog();
@@ -213,7 +213,7 @@ TEST_P(Wrap, GoesRoundTheFile) {
     Play([c](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(c.count));
         s.ChooseFile(path);
-        s.MenuCommand(85);
+        s.MenuCommand(IDM_OPEN);
         if (c.press == 101) {  // start on the last picture
             s.PressInDialog("SELPIC", 102);
             s.Do([c] { EXPECT_EQ(nSelectIndex, c.count - 1); });
@@ -291,10 +291,10 @@ TEST(SelectPictureDialog, CancelAfterLeafingPutsThatPictureOnTheBoardAndKeepsThe
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(3));
         s.ChooseFile(path);
-        s.MenuCommand(85);
+        s.MenuCommand(IDM_OPEN);
         s.PressInDialog("SELPIC", IDOK);
         PlacePiece(s, 3, 150, 200);
-        s.MenuCommand(40);
+        s.MenuCommand(IDM_SELECT);
         s.PressInDialog("SELPIC", 101);
         s.PressInDialog("SELPIC", 101);
         s.PressInDialog("SELPIC", IDCANCEL);
@@ -314,7 +314,7 @@ TEST(SelectPictureDialog, TypingInTheNumberBoxIsIgnored) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(3));
         s.ChooseFile(path);
-        s.MenuCommand(85);
+        s.MenuCommand(IDM_OPEN);
         s.TypeInDialog("SELPIC", 104, "3");
         s.PressInDialog("SELPIC", IDOK);
         s.Do([] {
@@ -328,7 +328,7 @@ TEST(SelectPictureDialog, ThePreviewIsOneBlackSilhouette) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(1));
         s.ChooseFile(path);
-        s.MenuCommand(85);
+        s.MenuCommand(IDM_OPEN);
         s.Do([] {
             HWND hdlg = OpenDialog();
             const platform::Surface* box = platform::GetWindowSurface(GetDlgItem(hdlg, 105));

@@ -201,7 +201,7 @@ TEST(CommandLineJoinTest, ArgumentsAreJoinedBySingleSpaces) {
 TEST(StartupTest, StartAndExitPlayNoSoundWithSoundOff) {
     HeadlessGame game;
     game.DismissAbout();
-    game.Script().MenuCommand(10);
+    game.Script().MenuCommand(IDM_EXIT);
     game.Run();
     EXPECT_EQ(nSoundFlag, 0);
     EXPECT_TRUE(game.Record().SoundsPlayed().empty());
@@ -278,8 +278,8 @@ TEST(HelpTest, F1MenuIndexAndQuickReference) {
     HeadlessGame game;
     game.DismissAbout();
     game.Script().Key(VK_F1);
-    game.Script().MenuCommand(20);
-    game.Script().MenuCommand(26);
+    game.Script().MenuCommand(IDM_HELP_INDEX);
+    game.Script().MenuCommand(IDM_QUICK_REFERENCE);
     game.Run();
     const auto& help = game.Record().HelpRequests();
     ASSERT_EQ(help.size(), 3u);
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, AboutCloseTest,
 TEST(AboutTest, HelpMenuAboutOpensIt) {
     HeadlessGame game;
     game.DismissAbout();
-    game.Script().MenuCommand(25);
+    game.Script().MenuCommand(IDM_ABOUT);
     game.DismissAbout();
     game.Run();
     EXPECT_EQ(game.Record().DialogsOpened(), (std::vector<std::string>{"ABOUTDLG", "ABOUTDLG"}));
@@ -532,11 +532,11 @@ TEST(CommandTest, UnknownAndMouseHelpNumbersDoNothing) {
     game.DismissAbout();
     LRESULT results[3] = {-1, -1, -1};
     game.Script().Do([&] {
-        results[0] = SendMessage(game.Main(), WM_COMMAND, 51, 0);
-        results[1] = SendMessage(game.Main(), WM_COMMAND, 57, 0);
+        results[0] = SendMessage(game.Main(), WM_COMMAND, IDM_MOUSE_SELECT, 0);
+        results[1] = SendMessage(game.Main(), WM_COMMAND, IDM_MOUSE_BLACK, 0);
         results[2] = SendMessage(game.Main(), WM_COMMAND, 999, 0);
     });
-    game.Script().MenuCommand(53);
+    game.Script().MenuCommand(IDM_MOUSE_ROTATE_RIGHT);
     game.Run();
     for (LRESULT r : results) EXPECT_EQ(r, 0);
     EXPECT_TRUE(IsWindow(game.Main()));
@@ -572,9 +572,9 @@ TEST_P(ExitTest, ReleasesEverythingTheProgramMade) {
     HeadlessGame game;
     game.StartTrace();
     game.DismissAbout();
-    game.Script().MenuCommand(20);  // opens help, so the end has a help window to close
+    game.Script().MenuCommand(IDM_HELP_INDEX);  // opens help, so the end has a help window to close
     if (GetParam().how == 0)
-        game.Script().MenuCommand(10);
+        game.Script().MenuCommand(IDM_EXIT);
     else
         game.Script().CloseMainWindow();
     bool stepAfterExitRan = false;

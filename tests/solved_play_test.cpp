@@ -53,7 +53,7 @@ void BuildGridFigure(HeadlessBackend& s, bool swapped = false, int n = 0) {
 
 void OpenAndChoose(HeadlessBackend& s, const std::string& path, int nPlus = 0) {
     s.ChooseFile(path);
-    s.MenuCommand(85);
+    s.MenuCommand(IDM_OPEN);
     for (int i = 0; i < nPlus; i++) s.PressInDialog("SELPIC", 101);
     s.PressInDialog("SELPIC", IDOK);
 }
@@ -84,7 +84,7 @@ TEST_P(SolvingAtEachLevel, ShowsTheReactionAndRecordsTheProgress) {
     const std::string path = game.WriteFile("grid.qui", FileBytes(2));
     game.DismissAbout();
     if (GetParam().command) s.MenuCommand(GetParam().command);
-    s.MenuCommand(75);  // Sound on
+    s.MenuCommand(IDM_SOUND);  // Sound on
     OpenAndChoose(s, path);
     BuildGridFigure(s, GetParam().swapped);
     int bShownAfterBuild = -1;
@@ -107,7 +107,7 @@ TEST_P(SolvingAtEachLevel, ShowsTheReactionAndRecordsTheProgress) {
         bShownAfterMove = SolvedShown();
         captionAfterMove = game.Record().Captions().back();
     });
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     game.Run();
 
     EXPECT_EQ(bShownAfterBuild, 1);
@@ -139,7 +139,7 @@ TEST(SolvedPlay, WithSoundOffNoCuePlays) {
     BuildGridFigure(s);
     int bShown = -1;
     s.Do([&] { bShown = SolvedShown(); });
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     game.Run();
     EXPECT_EQ(bShown, 1);
     EXPECT_EQ(SoundCount("sndsolved.wav"), 0);
@@ -151,10 +151,10 @@ TEST(SolvedPlay, BuiltAfterShowAnswerIsSeenNotSolved) {
     const std::string path = game.WriteFile("grid.qui", FileBytes(1));
     game.DismissAbout();
     OpenAndChoose(s, path);
-    s.MenuCommand(80);  // Show Answer on ...
-    s.MenuCommand(80);  // ... and off again: the answer was seen all the same
+    s.MenuCommand(IDM_SHOW_ANSWER);  // Show Answer on ...
+    s.MenuCommand(IDM_SHOW_ANSWER);  // ... and off again: the answer was seen all the same
     BuildGridFigure(s);
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     game.Run();
     ProgressReset();
     EXPECT_EQ(ProgressOf(KeyOfGridFigure(0)).nSeen, 1);
@@ -169,7 +169,7 @@ TEST(SolvedPlay, AHintMakesTheSolveNoLongerClean) {
     OpenAndChoose(s, path);
     s.Do([] { NoteHintGiven(); });
     BuildGridFigure(s);
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     game.Run();
     ProgressReset();
     FigureProgress p = ProgressOf(KeyOfGridFigure(0));
@@ -210,7 +210,7 @@ TEST_P(Leafing, ChoosesThePictureAsOkWould) {
     }
     int nOnBoard = -1;
     s.Do([&] { nOnBoard = SHAPE[2].nShapeOnBoard; });
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     game.Run();
     EXPECT_EQ(nSelectIndex, c.nExpected);
     EXPECT_EQ(nPicOnBoard, 1);
@@ -239,7 +239,7 @@ TEST(SolvedPlay, NextUnsolvedSaysSoWhenEveryPictureIsSolved) {
     game.DismissAbout();
     OpenAndChoose(s, path, 1);
     s.MenuCommand(IDM_NEXTUNSOLVED);
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     game.Run();
     ASSERT_EQ(game.Record().MessageBoxes().size(), 1u);
     EXPECT_EQ(game.Record().MessageBoxes()[0].text, "Every picture in " + Upper(path) + " is solved!");
@@ -263,7 +263,7 @@ TEST(SolvedPlay, ProgressHoldsForARenamedReorderedCopy) {
     game.DismissAbout();
     OpenAndChoose(s, path);  // picture 1: figure 0, solved
     s.MenuCommand(IDM_NEXTUNSOLVED);
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     game.Run();
     EXPECT_EQ(nSelectIndex, 2);
 }
@@ -274,7 +274,7 @@ TEST(Resume, FirstStartOpensTheFirstBundledFileAtItsFirstFigure) {
     HeadlessGame game;
     game.FirstStart();
     game.DismissAbout();
-    game.Script().MenuCommand(10);
+    game.Script().MenuCommand(IDM_EXIT);
     game.Run();
     EXPECT_EQ(nPicOnBoard, 1);
     EXPECT_EQ(nSelectIndex, 0);
@@ -315,13 +315,13 @@ TEST_P(Resuming, OpensTheFigureInPlayAtTheLastClose) {
     int nDuringAbout = -1;
     game.Script().Do([&] { nDuringAbout = nPicOnBoard; });  // the About box is open here
     game.DismissAbout();
-    game.Script().MenuCommand(10);
+    game.Script().MenuCommand(IDM_EXIT);
     game.Run();
     EXPECT_EQ(nDuringAbout, 0);
     EXPECT_EQ(std::string(szFile), path);
     EXPECT_EQ(nPicOnBoard, 1);
     EXPECT_EQ(nSelectIndex, GetParam().nExpected);
-    EXPECT_FALSE(game.Grayed(94));  // Close, as after Open
+    EXPECT_FALSE(game.Grayed(IDM_CLOSE));  // Close, as after Open
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Resuming,
@@ -335,7 +335,7 @@ TEST(Resume, AGoneFileLeavesTheBoardEmptyWithoutAMessage) {
     p.file = game.PathOf("gone.qui");
     ProgressSaveResume(p);
     game.DismissAbout();
-    game.Script().MenuCommand(10);
+    game.Script().MenuCommand(IDM_EXIT);
     game.Run();
     EXPECT_EQ(nPicOnBoard, 0);
     EXPECT_EQ(szFile[0], '\0');
@@ -348,7 +348,7 @@ TEST(Resume, ChoosingAPictureIsWhatTheNextStartResumes) {
     const std::string path = game.WriteFile("grid.qui", FileBytes(3));
     game.DismissAbout();
     OpenAndChoose(game.Script(), path, 2);
-    game.Script().MenuCommand(10);
+    game.Script().MenuCommand(IDM_EXIT);
     game.Run();
     ProgressReset();
     ResumePoint p;
@@ -384,7 +384,7 @@ TEST_P(BadProgressFile, IsToldOnceAndTheGameGoesOn) {
     BuildGridFigure(s, false, 1);
     int bShown = -1;
     s.Do([&] { bShown = SolvedShown(); });
-    s.MenuCommand(10);
+    s.MenuCommand(IDM_EXIT);
     testing::internal::CaptureStderr();
     game.Run();
     const std::string err = testing::internal::GetCapturedStderr();

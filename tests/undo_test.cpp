@@ -56,7 +56,7 @@ void Play(const std::function<void(HeadlessGame&, HeadlessBackend&)>& scenario) 
     HeadlessGame game;
     game.DismissAbout();
     scenario(game, game.Script());
-    game.Script().MenuCommand(10);
+    game.Script().MenuCommand(IDM_EXIT);
     game.Run();
     EXPECT_EQ(game.Script().PendingSteps(), 0u) << "the whole script was played";
     EXPECT_TRUE(game.Record().ScriptErrors().empty());
@@ -74,7 +74,7 @@ void PlaceSome(HeadlessBackend& s) {
 }
 
 void PlaceSomeInSaveMode(HeadlessBackend& s) {
-    s.MenuCommand(76);
+    s.MenuCommand(IDM_SAVE_MODE);
     PlaceSome(s);
 }
 
@@ -102,7 +102,7 @@ const ChangeCase kChanges[] = {
          s.RightRelease(Inside(4).x, Inside(4).y);
      },
      true},
-    {"Flip", PlaceSome, [](HeadlessBackend& s) { s.MenuCommand(70); }, true},
+    {"Flip", PlaceSome, [](HeadlessBackend& s) { s.MenuCommand(IDM_FLIP); }, true},
     {"ReturnOne", PlaceSome,
      [](HeadlessBackend& s) {
          s.RightPress(Inside(6).x, Inside(6).y, MK_SHIFT);
@@ -115,23 +115,23 @@ const ChangeCase kChanges[] = {
          s.RightRelease(200, 300, MK_CONTROL);
      },
      true},
-    {"ClearScreen", PlaceSome, [](HeadlessBackend& s) { s.MenuCommand(90); }, true},
+    {"ClearScreen", PlaceSome, [](HeadlessBackend& s) { s.MenuCommand(IDM_CLEAR_SCREEN); }, true},
     {"Close",
      [](HeadlessBackend& s) {
-         s.MenuCommand(95);  // New... makes Close available
+         s.MenuCommand(IDM_NEW);  // New... makes Close available
          PlaceSome(s);
      },
-     [](HeadlessBackend& s) { s.MenuCommand(94); }, false},
-    {"SkillLevel", PlaceSome, [](HeadlessBackend& s) { s.MenuCommand(91); }, false},
+     [](HeadlessBackend& s) { s.MenuCommand(IDM_CLOSE); }, false},
+    {"SkillLevel", PlaceSome, [](HeadlessBackend& s) { s.MenuCommand(IDM_BEGINNER); }, false},
     {"SaveModeOff",
      PlaceSomeInSaveMode,
-     [](HeadlessBackend& s) { s.MenuCommand(76); }, false},
+     [](HeadlessBackend& s) { s.MenuCommand(IDM_SAVE_MODE); }, false},
     {"NewAtBeginner",
      [](HeadlessBackend& s) {
-         s.MenuCommand(91);
+         s.MenuCommand(IDM_BEGINNER);
          PlaceSome(s);
      },
-     [](HeadlessBackend& s) { s.MenuCommand(95); }, false},
+     [](HeadlessBackend& s) { s.MenuCommand(IDM_NEW); }, false},
     // In Save Mode the black copies in the right half follow every step.
     {"DropInSaveMode",
      PlaceSomeInSaveMode,
@@ -141,7 +141,7 @@ const ChangeCase kChanges[] = {
      [](HeadlessBackend& s) { s.LeftClick(Inside(6).x, Inside(6).y); }, true},
     {"FlipInSaveMode",
      PlaceSomeInSaveMode,
-     [](HeadlessBackend& s) { s.MenuCommand(70); }, true},
+     [](HeadlessBackend& s) { s.MenuCommand(IDM_FLIP); }, true},
     {"ReturnAllInSaveMode",
      PlaceSomeInSaveMode,
      [](HeadlessBackend& s) {
@@ -250,8 +250,8 @@ TEST(UndoHistory, RecordsOnlyWhatChangesThePieces) {
     Play([&](HeadlessGame& game, HeadlessBackend& s) {
         PickFromBar(s, 2);                       // staged only
         s.LeftClick(HomeInterior(2).x, HomeInterior(2).y);  // a click in the staging box turns nothing
-        s.MenuCommand(60);                       // Snap To Shape
-        s.MenuCommand(76);                       // Save Mode on, nothing on the board
+        s.MenuCommand(IDM_SNAP);                       // Snap To Shape
+        s.MenuCommand(IDM_SAVE_MODE);                       // Save Mode on, nothing on the board
         s.Do([&] { EXPECT_TRUE(game.Grayed(IDM_UNDO)); });
         PlacePiece(s, 3, 0, 200);
         s.LeftPress(Inside(3).x, Inside(3).y, MK_SHIFT);  // black pieces are a look, not a move
@@ -295,7 +295,7 @@ TEST(UndoHistory, AKeyDuringADragWaitsForTheDrop) {
 TEST(UndoHistory, ALevelChangeGivesBackTheFigureWholeInsideThePlayArea) {
     PiecesState before{};
     Play([&](HeadlessGame& game, HeadlessBackend& s) {
-        s.MenuCommand(91);  // Beginner: the whole board
+        s.MenuCommand(IDM_BEGINNER);  // Beginner: the whole board
         PlacePiece(s, 0, 420, 150);
         PlacePiece(s, 3, 500, 150);
         PlacePiece(s, 5, 460, 260);
@@ -303,11 +303,11 @@ TEST(UndoHistory, ALevelChangeGivesBackTheFigureWholeInsideThePlayArea) {
             TakePiecesState(&before);
             EXPECT_GT(SHAPE[3].ptcurr[1].x, rectLeft.right) << "the figure lies in the right half";
         });
-        s.MenuCommand(92);  // Expert sends every piece home
+        s.MenuCommand(IDM_EXPERT);  // Expert sends every piece home
         Undo(s);
         s.Do([&] {
             EXPECT_EQ(nLevel, 3) << "Undo gives back the pieces, not the level";
-            EXPECT_TRUE(game.Checked(92));
+            EXPECT_TRUE(game.Checked(IDM_EXPERT));
             const int dx = SHAPE[0].ptcurr[0].x - before.pt[0][0].x;
             const int dy = SHAPE[0].ptcurr[0].y - before.pt[0][0].y;
             for (int i : {0, 3, 5}) {
@@ -333,9 +333,9 @@ TEST(UndoHistory, ALevelChangeGivesBackTheFigureWholeInsideThePlayArea) {
 // New... starts the history again, but its own return of the pieces can be undone.
 TEST(UndoHistory, NewKeepsOnlyItsOwnReturnOfThePieces) {
     Play([&](HeadlessGame& game, HeadlessBackend& s) {
-        s.MenuCommand(93);  // Novice
+        s.MenuCommand(IDM_NOVICE);  // Novice
         PlaceSome(s);
-        s.MenuCommand(95);
+        s.MenuCommand(IDM_NEW);
         s.Do([&] { EXPECT_EQ(nMakeMode, 1); });
         Undo(s);
         s.Do([&] {
@@ -352,7 +352,7 @@ TEST(UndoHistory, NewKeepsOnlyItsOwnReturnOfThePieces) {
 TEST(UndoHistory, NewWithThePiecesLeftOnTheBoardStartsAfresh) {
     Play([&](HeadlessGame& game, HeadlessBackend& s) {
         PlaceSome(s);
-        s.MenuCommand(95);  // no picture, Expert: the pieces stay
+        s.MenuCommand(IDM_NEW);  // no picture, Expert: the pieces stay
         s.Do([&] {
             EXPECT_EQ(SHAPE[3].nShapeOnBoard, 1);
             EXPECT_TRUE(game.Grayed(IDM_UNDO));
@@ -378,7 +378,7 @@ TEST_P(FreshHistory, NothingBeforeItCanBeUndone) {
         PlaceSome(s);
         s.Do([&] { EXPECT_FALSE(game.Grayed(IDM_UNDO)); });
         s.ChooseFile(path);
-        s.MenuCommand(85);
+        s.MenuCommand(IDM_OPEN);
         s.PressInDialog("SELPIC", c.press);
         s.Do([&] {
             EXPECT_EQ(SHAPE[3].nShapeOnBoard == 1, c.piecesStay);
@@ -410,10 +410,10 @@ TEST(UndoHistory, ClearScreenWithAPictureGivesBackThePiecesNotTheSilhouette) {
     Play([&](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("one.qui", PictureFileBytes(1));
         s.ChooseFile(path);
-        s.MenuCommand(85);
+        s.MenuCommand(IDM_OPEN);
         s.PressInDialog("SELPIC", IDOK);
         PlaceSome(s);
-        s.MenuCommand(90);
+        s.MenuCommand(IDM_CLEAR_SCREEN);
         Undo(s);
         s.Do([&] {
             EXPECT_EQ(nPicOnBoard, 0);

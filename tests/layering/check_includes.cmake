@@ -17,7 +17,7 @@ set(LAYERS platform pieces pictures render game shell app)
 
 # The layer a path (a source's, or an include's) belongs to.
 function(layer_of path out)
-  if(path STREQUAL "QUILTORA.h")
+  if(path MATCHES "^QUILTORA[A-Z_]*\\.h$")
     set(${out} QUILTORA.h PARENT_SCOPE)
   elseif(path MATCHES "^platform/([A-Za-z0-9_]+)/")
     set(${out} platform/${CMAKE_MATCH_1} PARENT_SCOPE)
@@ -28,7 +28,7 @@ function(layer_of path out)
   endif()
 endfunction()
 
-set(files QUILTORA.h)
+file(GLOB files RELATIVE ${ROOT} ${ROOT}/QUILTORA*.h)
 foreach(layer ${LAYERS})
   file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
   list(APPEND files ${found})
@@ -44,8 +44,8 @@ foreach(file ${files})
   foreach(line ${includes})
     string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
     layer_of(${header} theirs)
-    if(theirs STREQUAL "")
-      continue()  # a header beside the source
+    if(theirs STREQUAL "" OR theirs STREQUAL own)
+      continue()  # a header beside the source, or of its own layer
     endif()
     if(NOT theirs IN_LIST ALLOWED_${own})
       message(SEND_ERROR "${file} (${own}) includes ${header} (${theirs}), a layer it must not see")

@@ -2,9 +2,9 @@
 //
 //   quiltora_test::HeadlessGame game;          // headless back end installed, own temp folder
 //   game.DismissAbout();                       // the About box opens at start-up: press OK
-//   game.Script().MenuCommand(92);             // then whatever the test plays ...
+//   game.Script().MenuCommand(IDM_EXPERT);     // then whatever the test plays ...
 //   game.Script().Do([&] { /* look at the state mid-run */ });
-//   game.Script().MenuCommand(10);             // ... and File, Exit
+//   game.Script().MenuCommand(IDM_EXIT);       // ... and File, Exit
 //   int rc = game.Run({"/a"});                 // RunGame: the arguments joined by spaces
 //
 // Run returns when the program ends (Exit) or the script is used up (an open dialog is

@@ -1,0 +1,46 @@
+// The numbers of the menu commands, as the menu "QUILTORAS", the accelerator table and the
+// game's WM_COMMAND handling share them. The original program's numbers are fixed; the
+// additions take numbers it never used.
+#pragma once
+
+// ---- The original game's commands -------------------------------------------------------
+
+#define IDM_EXIT 10             // File, Exit
+#define IDM_HELP_INDEX 20       // Help, Index; also F1
+#define IDM_ABOUT 25            // Help, About Quiltoras; also posted at creation
+#define IDM_QUICK_REFERENCE 26  // Help, Quick Reference
+#define IDM_SELECT 40           // Picture, Select...
+#define IDM_SAVE 50             // File, Save
+// Mouse Help: items that only describe a gesture.
+#define IDM_MOUSE_SELECT 51
+#define IDM_MOUSE_DRAG 52
+#define IDM_MOUSE_ROTATE_RIGHT 53
+#define IDM_MOUSE_ROTATE_LEFT 54
+#define IDM_MOUSE_ERASE_ONE 55
+#define IDM_MOUSE_ERASE_ALL 56
+#define IDM_MOUSE_BLACK 57
+#define IDM_SNAP 60           // Options, Snap To Shape
+#define IDM_FLIP 70           // Flip Parallelogram
+#define IDM_SOUND 75          // Options, Sound
+#define IDM_SAVE_MODE 76      // Options, Save Mode
+#define IDM_SHOW_ANSWER 80    // Options, Show Answer
+#define IDM_OPEN 85           // File, Open...
+#define IDM_CALIBRATE 86      // posted at creation after IDM_ABOUT: read the piece colours back
+#define IDM_CLEAR_SCREEN 90   // Picture, Clear Screen
+#define IDM_BEGINNER 91       // Options, Skill
+#define IDM_EXPERT 92
+#define IDM_NOVICE 93
+#define IDM_CLOSE 94          // File, Close
+#define IDM_NEW 95            // File, New...
+
+// ---- Additions ------------------------------------------------------------------------
+// 100 to 109: moving through the pictures, solved figures and progress; 110 to 119: the
+// Edit menu.
+
+#define IDM_NEXTPICTURE 100   // Picture, Next Picture; also Page Down
+#define IDM_PREVPICTURE 101   // Picture, Previous Picture; also Page Up
+#define IDM_NEXTUNSOLVED 102  // Picture, Next Unsolved
+
+#define IDM_UNDO 110
+#define IDM_REDO 111
+#define IDM_HINT 112
