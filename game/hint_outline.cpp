@@ -4,7 +4,7 @@
 // Beginner and Novice, and the pieces.
 #include "game/hint_outline.h"
 
-#include "game/progress_store.h"
+#include "game/solved_reaction.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ void CommandHint(HWND hwnd) {
         MessageBox(hwnd, "Every piece is already in place.", "QUILTORAs", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    ProgressRecordHint(ProgressKey(ptPics[nSelectIndex]));  // counted with the figure's progress
+    NoteHintGiven();  // counted with the figure's progress: its solve is then one with hints
     shown = h;
     bShown = true;
     HDC hdc = GetDC(hwnd);

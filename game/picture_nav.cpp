@@ -11,6 +11,7 @@
 #include "game/play_commands.h"
 #include "game/progress_store.h"
 #include "game/solved_reaction.h"
+#include "game/undo_history.h"
 #include "platform/data_path.h"
 
 namespace {
@@ -78,6 +79,7 @@ void ChoosePicture(HWND hwnd, int nIndex, bool bSound) {
     CheckMenuItem(hMenu, IDM_SHOW_ANSWER, MF_UNCHECKED);
     nSelectColor = 0;
     ReplaceShapes(hwnd);
+    StartFreshHistory();  // a new picture: nothing before it can be undone
     if (bSound) ReplaceSnd();
     HDC hdc = GetDC(hwnd);
     ShowSelect(hdc);

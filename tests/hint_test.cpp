@@ -15,6 +15,7 @@
 #include "QUILTORA.h"
 #include "game/edit_commands.h"
 #include "game/hint_outline.h"
+#include "game/hint_progress.h"
 #include "game/progress_store.h"
 #include "tests/play_scenarios.h"
 
@@ -151,7 +152,6 @@ void PlayPieceOnto(HeadlessBackend& s, int k, const POINT* target, Then then) {
 
 // Opens the first figure of a picture file at a level.
 void OpenFigure(HeadlessGame& game, HeadlessBackend& s, const std::string& file, UINT level) {
-    setenv("XDG_STATE_HOME", game.PathOf("state").c_str(), 1);
     game.DismissAbout();
     if (level != 92) s.MenuCommand(level);
     s.ChooseFile(file);
@@ -438,10 +438,48 @@ TEST(Hint, EachHintCountsWithTheFiguresProgress) {
     RunToEnd(game);
 }
 
+// A figure finished after a hint is solved with hints; without one, without hints.
+class HintedSolve : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HintedSolve, CountsWithTheFiguresProgress) {
+    const bool bHint = GetParam();
+    HeadlessGame game;
+    auto& s = game.Script();
+    OpenFigure(game, s, BundledFiles().front(), 93);
+    POINT place[6];
+    s.Do([&] {
+        LayPieces(game, PlacedFor(6), BuildShift(true));
+        PlaceOf(1, 0, 0, place);  // the one place left: the second large triangle's
+    });
+    if (bHint) s.Key('H');
+    s.Do([&] {
+        if (bHint) {
+            HintPlace hint;
+            ASSERT_TRUE(ShownHint(&hint));
+            EXPECT_EQ(hint.nPiece, 0);
+            EXPECT_TRUE(SameCorners(hint.pt, place, 0));
+        }
+        PlayPieceOnto(s, 0, place, [&] {
+            ASSERT_EQ(PictureSolved(), 1);
+            const FigureProgress p = ProgressOf(ProgressKey(ptPics[nSelectIndex]));
+            EXPECT_EQ(p.nSolved, 1);
+            EXPECT_EQ(p.nHints, bHint ? 1 : 0);
+            EXPECT_EQ(p.nClean, bHint ? 0 : 1);
+            EXPECT_EQ(HintProgressText(p), bHint ? "Solved with hints" : "Solved without hints");
+            s.MenuCommand(10);
+        });
+    });
+    RunToEnd(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithout, HintedSolve, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AfterAHint" : "WithoutAHint");
+                         });
+
 TEST(Hint, IsGreyedWithoutAPictureInPlay) {
     HeadlessGame game;
     auto& s = game.Script();
-    setenv("XDG_STATE_HOME", game.PathOf("state").c_str(), 1);
     game.DismissAbout();
     s.Do([&] { EXPECT_TRUE(game.Grayed(IDM_HINT)); });
     s.ChooseFile(BundledFiles().front());

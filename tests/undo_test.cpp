@@ -9,6 +9,9 @@
 
 #include "QUILTORA.h"
 #include "game/edit_commands.h"
+#include "game/picture_nav.h"
+#include "game/play_commands.h"
+#include "game/solved_reaction.h"
 #include "game/undo_history.h"
 #include "tests/play_scenarios.h"
 
@@ -420,6 +423,68 @@ TEST(UndoHistory, ClearScreenWithAPictureGivesBackThePiecesNotTheSilhouette) {
             for (int k : {3, 4, 6}) EXPECT_EQ(SHAPE[k].nShapeOnBoard, 1) << k;
             EXPECT_EQ(PixelsUnlikeRepaint(game, kClient), 0);
         });
+    });
+}
+
+// Undo and Redo are followed by the solved check: going back to a finished figure shows
+// it solved again, and going forward to the moved piece ends that.
+TEST(UndoHistory, BackToAFinishedFigureShowsItSolvedAgain) {
+    Play([&](HeadlessGame& game, HeadlessBackend& s) {
+        const std::string path = game.WriteFile("one.qui", PictureFileBytes(1));
+        s.ChooseFile(path);
+        s.MenuCommand(85);
+        s.PressInDialog("SELPIC", IDOK);
+        // Every piece in place (at Expert 313 pixels left of the silhouette).
+        s.Do([&] {
+            for (int i = 0; i < 7; i++) {
+                for (int k = 0; k < 6; k++) SHAPE[i].ptcurr[k] = Offset(ptSelect[i][k], -313, 0);
+                SHAPE[i].nShapeOnBoard = 1;
+            }
+            nAnyShapeOnBoard = 1;
+            RepaintAll(game.Main());
+        });
+        s.MenuCommand(60);  // any command runs the check
+        s.MenuCommand(60);
+        s.Do([&] { ASSERT_EQ(SolvedShown(), 1); });
+        // The square of the grid figure lies at (320, 210) from its home, less 313.
+        const POINT square = Offset(HomeInterior(3), 320 - 313, 210);
+        s.LeftDrag(square.x, square.y, square.x + 30, square.y + 40);
+        s.Do([&] {
+            EXPECT_EQ(SolvedShown(), 0) << "the square was moved away";
+            EXPECT_EQ(PictureSolved(), 0);
+        });
+        Undo(s);
+        s.Do([&] {
+            EXPECT_EQ(PictureSolved(), 1);
+            EXPECT_EQ(SolvedShown(), 1);
+            EXPECT_NE(game.Record().Captions().back().find(" - Solved"), std::string::npos);
+            EXPECT_EQ(PixelsUnlikeRepaint(game, kClient), 0);
+        });
+        Redo(s);
+        s.Do([&] {
+            EXPECT_EQ(SolvedShown(), 0);
+            EXPECT_EQ(game.Record().Captions().back().find(" - Solved"), std::string::npos);
+            EXPECT_EQ(PixelsUnlikeRepaint(game, kClient), 0);
+        });
+    });
+}
+
+// Next Picture chooses a new figure: the history starts again there.
+TEST(UndoHistory, NextPictureStartsAfresh) {
+    Play([&](HeadlessGame& game, HeadlessBackend& s) {
+        const std::string path = game.WriteFile("two.qui", PictureFileBytes(2));
+        s.ChooseFile(path);
+        s.MenuCommand(85);
+        s.PressInDialog("SELPIC", IDOK);
+        PlaceSome(s);
+        s.Do([&] { EXPECT_FALSE(game.Grayed(IDM_UNDO)); });
+        s.MenuCommand(IDM_NEXTPICTURE);
+        s.Do([&] {
+            EXPECT_EQ(nSelectIndex, 1);
+            EXPECT_TRUE(game.Grayed(IDM_UNDO));
+        });
+        Undo(s);
+        s.Do([&] { EXPECT_EQ(SHAPE[3].nShapeOnBoard, 0) << "the old figure's pieces stay in the bar"; });
     });
 }
 
