@@ -3,6 +3,7 @@
 #include "QUILTORA.h"
 #include "game/edit_commands.h"
 #include "game/solved_reaction.h"
+#include "shell/board_bitmaps.h"
 
 namespace {
 
@@ -28,9 +29,16 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         hInstance = reinterpret_cast<const CREATESTRUCT*>(lParam)->hInstance;
         hMenu = GetMenu(hwnd);
 
-        hBitmap = LoadBitmap(hInst1, szShapePallet);
-        hBitmapSave = LoadBitmap(hInst1, szBitmapSave);
-        hBitmapSkill = LoadBitmap(hInst1, szBitmapSkill);
+        hBitmap = LoadBoardBitmap(hInst1, szShapePallet, 512, 73);
+        hBitmapSave = LoadBoardBitmap(hInst1, szBitmapSave, 117, 20);
+        hBitmapSkill = LoadBoardBitmap(hInst1, szBitmapSkill, 170, 20);
+        if (!hBitmap || !hBitmapSave || !hBitmapSkill) {
+            // Without the shape bar nothing can be played: say so and end cleanly (the
+            // destruction releases what was made).
+            MessageBox(hwnd, "The board's bitmaps could neither be loaded nor drawn.\nQUILTORAs cannot start.",
+                       "!! ERROR !!", MB_ICONSTOP);
+            return -1;
+        }
 
         hBrush[0] = GetStockObject(WHITE_BRUSH);
         hBrush[1] = GetStockObject(BLACK_BRUSH);
