@@ -39,6 +39,10 @@ platform::DialogTemplate SelectPictureTemplate() {
         {"STATIC", "", 105, 6, 60, 176, 160, kChild | SS_BLACKFRAME | WS_GROUP},
         {"BUTTON", "OK", IDOK, 7, 5, 35, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
         {"BUTTON", "Cancel", IDCANCEL, 147, 5, 35, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+        // Added after the controls of old: where the picture shown stands in its file, and
+        // whether it is solved.
+        {"STATIC", "", 106, 7, 25, 60, 10, kChild | SS_LEFT},
+        {"STATIC", "", 107, 70, 25, 112, 10, kChild | SS_RIGHT},
     };
     return t;
 }

@@ -1,6 +1,10 @@
 // The Select Picture dialog: leaf through the pictures of the loaded file in a preview,
 // choose one to play, and (with /a) mark pictures for deletion.
+#include <cstdio>
+
 #include "QUILTORA.h"
+#include "game/hint_progress.h"
+#include "game/progress_store.h"
 
 static HWND hDrawBox;    // the preview box, item 105
 static HWND hDelButton;  // the Delete button, item 200
@@ -27,6 +31,27 @@ static void ShowPicture(HWND hdlg, int dx) {
     SetDlgItemInt(hdlg, 104, (UINT)(nSelectIndex + 1), FALSE);
     ShiftIntoPreview(dx);
     ShowSelectDlg(hDrawBox);
+    // Where it stands in the file, and how far the player got with it.
+    char szWhere[32];
+    std::snprintf(szWhere, sizeof szWhere, "%d of %d", nSelectIndex + 1, (int)nPicCnt);
+    SetDlgItemText(hdlg, 106, szWhere);
+    SetDlgItemText(hdlg, 107, HintProgressText(ProgressOf(ProgressKey(ptPics[nSelectIndex]))).c_str());
+}
+
+// A number typed into the number box and confirmed (Enter, or OK) chooses that picture:
+// it is shown first. A number out of range, or no number, is refused and the box shows the
+// picture shown again; false then, and the dialog stays open.
+static bool TakeTypedNumber(HWND hdlg) {
+    BOOL bNumber = FALSE;
+    const UINT n = GetDlgItemInt(hdlg, 104, &bNumber, FALSE);
+    if (bNumber && n == (UINT)(nSelectIndex + 1)) return true;
+    if (bNumber && n >= 1 && n <= (UINT)nPicCnt) {
+        nSelectIndex = (int16_t)(n - 1);
+        ShowPicture(hdlg, 295);
+        return true;
+    }
+    SetDlgItemInt(hdlg, 104, (UINT)(nSelectIndex + 1), FALSE);
+    return false;
 }
 
 BOOL SELPIC(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam) {
@@ -60,6 +85,7 @@ BOOL SELPIC(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam) {
             nDelFlag = 1;
             return FALSE;
         case IDOK:
+            if (!TakeTypedNumber(hdlg)) return TRUE;
             if (nSelectIndex >= nPicCnt) nSelectIndex = (int16_t)(nPicCnt - 1);
             if (nSelectIndex < 0) nSelectIndex = 0;
             CopyWithoutShift();
@@ -77,7 +103,7 @@ BOOL SELPIC(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam) {
             EndDialog(hdlg, 0);
             return FALSE;
         default:
-            return FALSE;  // typing in the number box among them: it is never read
+            return FALSE;  // typing in the number box among them: it is read at OK
         }
     }
     return FALSE;

@@ -79,6 +79,9 @@ TEST(SelectPictureTemplate, HoldsItsControlsInTabOrder) {
         {105, "STATIC", "", 6, 60, 176, 160, kChild | SS_BLACKFRAME | WS_GROUP},
         {IDOK, "BUTTON", "OK", 7, 5, 35, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
         {IDCANCEL, "BUTTON", "Cancel", 147, 5, 35, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+        // Added after the controls of old, outside the tab order: the position and the progress.
+        {106, "STATIC", "", 7, 25, 60, 10, kChild | SS_LEFT},
+        {107, "STATIC", "", 70, 25, 112, 10, kChild | SS_RIGHT},
     };
     ASSERT_EQ(t->items.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); i++) {
@@ -310,15 +313,21 @@ TEST(SelectPictureDialog, CancelAfterLeafingPutsThatPictureOnTheBoardAndKeepsThe
     });
 }
 
-TEST(SelectPictureDialog, TypingInTheNumberBoxIsIgnored) {
+// The number box was never read once; now a number typed there is taken at OK (cases of
+// it in selpic_progress_test.cpp). Typing alone still does nothing until then.
+TEST(SelectPictureDialog, TypingInTheNumberBoxIsTakenOnlyAtOk) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("pics.qui", PictureFileBytes(3));
         s.ChooseFile(path);
         s.MenuCommand(IDM_OPEN);
         s.TypeInDialog("SELPIC", 104, "3");
-        s.PressInDialog("SELPIC", IDOK);
         s.Do([] {
             EXPECT_EQ(nSelectIndex, 0);
+            EXPECT_EQ(nPicOnBoard, 0);
+        });
+        s.PressInDialog("SELPIC", IDOK);
+        s.Do([] {
+            EXPECT_EQ(nSelectIndex, 2);
             EXPECT_EQ(nPicOnBoard, 1);
         });
     });
