@@ -349,6 +349,41 @@ TEST(DesktopBackend, EveryWindowCarriesTheProgramIcon) {
     EXPECT_EQ(viewer.windowIcon().cacheKey(), icon.cacheKey());
 }
 
+// The icon is loaded once: the game's window and the About box's icon show that one.
+TEST(RealProgram, TheWindowAndTheAboutBoxShowTheOneProgramIcon) {
+    App();
+    pd::QtBackend backend;
+    platform::SetBackend(&backend);
+    qint64 appIcon = QApplication::windowIcon().cacheKey();
+    qint64 windowIcon = 0;
+    QImage aboutIcon, programIcon;
+    QTimer timer;
+    Poll(timer, 3000, [] { return std::string("the About box never showed"); }, [&] {
+        pd::GameWindow* w = backend.mainWindow();
+        if (!w) return;
+        pd::DialogWindow* d = backend.dialog();
+        if (!d || !d->isVisible()) return;
+        timer.stop();
+        windowIcon = w->windowIcon().cacheKey();
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (!l->pixmap().isNull()) aboutIcon = l->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        programIcon = QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
+        d->reject();
+        QTimer::singleShot(50, [w] { w->ActionFor(10)->trigger(); });
+    });
+    RunProgram();
+    platform::SetBackend(nullptr);
+    EXPECT_EQ(windowIcon, appIcon);
+    ASSERT_FALSE(aboutIcon.isNull());
+    // Shown at the dialog's whole factor: each icon pixel a square.
+    int f = aboutIcon.width() / 32;
+    ASSERT_GE(f, 1);
+    int wrong = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) wrong += aboutIcon.pixel(x * f, y * f) != programIcon.pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 
 namespace {

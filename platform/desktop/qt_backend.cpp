@@ -262,7 +262,7 @@ void SurfaceView::focusOutEvent(QFocusEvent* e) {
 // ---- GameWindow ------------------------------------------------------------------------
 
 GameWindow::GameWindow(QtBackend* backend, HWND hwnd) : backend_(backend), hwnd_(hwnd) {
-    setWindowIcon(ProgramIcon());
+    // The program's icon comes from the application (set once by the back end).
     view_ = new SurfaceView(backend, hwnd, true, this);
     setCentralWidget(view_);
     // The keys of the accelerator tables go to the game as key presses, for its table to
@@ -449,7 +449,7 @@ DialogWindow::DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int fa
             case ControlKind::Icon: {
                 auto* l = new QLabel(this);
                 // Scaled like the board: whole factor, crisp.
-                QPixmap icon = ProgramIcon().pixmap(32, 32);
+                QPixmap icon = QApplication::windowIcon().pixmap(32, 32);
                 l->setPixmap(icon.scaled(32 * factor_, 32 * factor_, Qt::IgnoreAspectRatio, Qt::FastTransformation));
                 // An icon control takes the icon's own size from its top-left corner.
                 r.setSize(QSize(32 * factor_, 32 * factor_));
