@@ -191,7 +191,9 @@ TEST_P(Remembered, TheNextRunOpensTheWindowAsThePlayerLeftIt) {
         return true;
     }));
     EXPECT_EQ(maximised, maximise);
-    if (!maximise) EXPECT_EQ(shown, placed);
+    if (!maximise) {
+        EXPECT_EQ(shown, placed);
+    }
     EXPECT_EQ(normal, placed);
 }
 

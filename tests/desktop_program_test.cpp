@@ -352,6 +352,7 @@ TEST(DesktopBackend, EveryWindowCarriesTheProgramIcon) {
 // The icon is loaded once: the game's window and the About box's icon show that one.
 TEST(RealProgram, TheWindowAndTheAboutBoxShowTheOneProgramIcon) {
     App();
+    pd::ApplyProgramIdentity({"QUILTORAs", "quiltoras", "icons/hicolor/32x32/apps/quiltoras.png"});
     pd::QtBackend backend;
     platform::SetBackend(&backend);
     qint64 appIcon = QApplication::windowIcon().cacheKey();

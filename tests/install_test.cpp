@@ -61,7 +61,9 @@ TEST(Install, PutsTheProgramInBinStripped) {
     ASSERT_FALSE(sections.empty()) << "not a program: " << installed;
     EXPECT_FALSE(HasDebugging(sections));
     // The build keeps what the install leaves out.
-    if (HasDebugging(builtSections)) EXPECT_LT(installedSize, builtSize);
+    if (HasDebugging(builtSections)) {
+        EXPECT_LT(installedSize, builtSize);
+    }
 }
 
 }  // namespace

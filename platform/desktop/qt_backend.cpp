@@ -63,9 +63,6 @@ int QtKeyOf(UINT vk) {
     return 0;
 }
 
-// The program icon, as the program made it known (desktop_main.h).
-QIcon ProgramIcon() { return QApplication::windowIcon(); }
-
 // The help window opens at the right of the screen, below the game's menu bar, so that
 // the menu stays within reach.
 void PlaceHelpWindow(QWidget* help, QMainWindow* game) {
