@@ -20,23 +20,27 @@ void qw_game_ended();
 
 namespace {
 
-// Preloaded with the page: bitmaps, sounds, help and the bundled pictures.
+// Preloaded with the page: bitmaps, sounds, help, and the bundled pictures beside them.
 constexpr const char* kDataDir = "/data";
+constexpr const char* kPreloadedPictures = "/data/bundled-pictures";
 // Kept in IndexedDB: the player's picture files and the game's own player data.
 constexpr const char* kPlayerHome = "/home/player";
 
 // The player's folder holds the bundled picture files too, so that a figure saved into
-// one of them stays there after a reload. A file already there is the player's: kept.
+// one of them stays there after a reload; the data folder's pictures are that folder, so
+// the game finds the same files wherever it looks. A file already there is the player's:
+// kept.
 void CopyBundledPictures(const std::filesystem::path& to) {
     std::error_code ec;
     std::filesystem::create_directories(to, ec);
-    std::filesystem::path from = std::filesystem::path(kDataDir) / "pictures";
+    std::filesystem::path from = kPreloadedPictures;
     for (std::filesystem::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
         std::filesystem::path target = to / it->path().filename();
         std::error_code copyError;
         if (!std::filesystem::exists(target, copyError))
             std::filesystem::copy_file(it->path(), target, copyError);
     }
+    std::filesystem::create_directory_symlink(to, std::filesystem::path(kDataDir) / "pictures", ec);
 }
 
 }  // namespace
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
     setenv("HOME", kPlayerHome, 1);
     setenv("XDG_CONFIG_HOME", (std::string(kPlayerHome) + "/.config").c_str(), 1);
     setenv("XDG_DATA_HOME", (std::string(kPlayerHome) + "/.local/share").c_str(), 1);
+    setenv("XDG_STATE_HOME", (std::string(kPlayerHome) + "/.local/state").c_str(), 1);
     std::filesystem::path pictures = std::filesystem::path(kPlayerHome) / "pictures";
     CopyBundledPictures(pictures);
     if (chdir(pictures.c_str()) != 0) chdir(kPlayerHome);

@@ -39,6 +39,8 @@ echo "browser test: take a piece, drag it onto the board, turn it"
 play take_drag_turn || status=1
 echo "browser test: two pieces placed, Ctrl+Z takes one back"
 play undo_key || status=1
+echo "browser test: the sound cues through Web Audio"
+play sounds --sounds || status=1
 echo "browser test: Save Mode, save, reload"
 play save_and_reload --compare-file ANIMALS.QUI || status=1
 exit $status

@@ -1,7 +1,8 @@
 // Plays a gesture script on the headless back end, from start-up on, and writes the main
 // window's pixels as it shows them after the last gesture (binary PPM); with --shown, as a
 // back end shows them scaled to that size (platform/scaled_copy). The browser test plays
-// the same script in the page and compares the canvas with this frame.
+// the same script in the page and compares the canvas with this frame. It prints how many
+// sounds the game played ("sounds N").
 // Usage: play_gestures SCRIPT OUT.ppm [--shown WIDTH HEIGHT]
 //
 // A script has one gesture a line ('#' starts a comment); x and y are client pixels and
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     char name[] = "quiltoras";
     char* args[] = {name, nullptr};
     RunGame(1, args);
+    std::printf("sounds %zu\n", backend.SoundsPlayed().size());
     for (const std::string& e : backend.ScriptErrors()) std::fprintf(stderr, "play_gestures: %s\n", e.c_str());
     if (!written) {
         std::fprintf(stderr, "play_gestures: no frame written to %s\n", out.c_str());

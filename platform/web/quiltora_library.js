@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
   $QW__deps: ['$FS', '$IDBFS'],
   $QW: {
     wake: null,      // Asyncify's wake-up of a qw_wait in progress
+    forInput: false, // that wait is the message loop's
     pending: false,  // an event arrived while the game was not waiting
     answer: 0,       // the answer of the modal service open (0: none yet)
     answerText: '',
@@ -69,6 +70,7 @@ mergeInto(LibraryManager.library, {
       return [Math.floor((e.clientX - r.left) * dpr), Math.floor((e.clientY - r.top) * dpr)];
     },
     syncing: 0,      // writes to IndexedDB under way
+    soundsStarted: 0,
     moveStart: 0,    // when the last drag step reached the game (for the measurements)
     mouse: function(e, msg) {
       var p = QW.areaPoint(e);
@@ -133,9 +135,11 @@ mergeInto(LibraryManager.library, {
     });
     // For the browser test: whether the game waits for input with nothing left to do, and
     // how long each drag step took from the event to the drawing on the canvas.
-    window.quiltoraIdle = function() { return !!QW.wake && !QW.pending; };
+    window.quiltoraIdle = function() { return !!QW.wake && !QW.pending && QW.forInput; };
+    window.quiltoraWaiting = function() { return !!QW.wake && !QW.pending; };
     window.quiltoraDragSteps = [];
-    window.quiltoraStorageWritten = function() { return QW.syncing === 0 && !!QW.wake; };
+    window.quiltoraSoundsStarted = function() { return QW.soundsStarted; };
+    window.quiltoraStorageWritten = function() { return QW.syncing === 0 && window.quiltoraIdle(); };
     window.addEventListener('blur', function() { if (Module._qw_lose_capture()) QW.notify(); });
     // Keys as virtual-key codes: the game's accelerator tables (and Esc and Enter in its
     // dialogs) decide which reach it, as on the desktop.
@@ -195,7 +199,10 @@ mergeInto(LibraryManager.library, {
   },
 
   qw_wait__deps: ['$QW'],
-  qw_wait: function() {
+  // forInput: the game's message loop waits for input (rather than a message box, a file
+  // dialog or a sound waiting for its end).
+  qw_wait: function(forInput) {
+    QW.forInput = !!forInput;
     return Asyncify.handleSleep(function(wakeUp) {
       if (QW.moveStart) {
         window.quiltoraDragSteps.push(performance.now() - QW.moveStart);
@@ -541,6 +548,7 @@ mergeInto(LibraryManager.library, {
         var guard = setTimeout(done, buffer.duration * 1000 + 500);
         src.onended = function() { clearTimeout(guard); done(); };
         src.start();
+        QW.soundsStarted++;
       }, done);
     } catch (e) {
       done();

@@ -27,7 +27,8 @@ endforeach()
 file(GLOB web_pictures ${PROJECT_SOURCE_DIR}/data/pictures/*.QUI)
 foreach(pic ${web_pictures})
   get_filename_component(name ${pic} NAME)
-  list(APPEND web_preload "SHELL:--preload-file ${pic}@/data/pictures/${name}")
+  # The page makes /data/pictures its player's folder and copies these into it.
+  list(APPEND web_preload "SHELL:--preload-file ${pic}@/data/bundled-pictures/${name}")
 endforeach()
 
 target_link_options(quiltoras PRIVATE

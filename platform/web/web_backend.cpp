@@ -21,7 +21,7 @@ extern "C" {
 void qw_init();
 void qw_place_canvas(int x, int y, int width, int height, int dialogFactor);
 void qw_present_view(const uint32_t* pixels, int stride, int x, int y, int w, int h);
-void qw_wait();
+void qw_wait(int forInput);
 void qw_present(int target, const uint32_t* pixels, int stride, int x, int y, int w, int h);
 void qw_set_caption(const char* text);
 void qw_set_cursor(int wait);
@@ -218,9 +218,9 @@ void WebBackend::Present() {
     }
 }
 
-void WebBackend::Sleep() {
+void WebBackend::Sleep(bool forInput) {
     Present();
-    qw_wait();
+    qw_wait(forInput ? 1 : 0);
 }
 
 void WebBackend::WindowShown(HWND hwnd, int) {
@@ -290,7 +290,7 @@ void WebBackend::KeepPlayerFiles() {
 bool WebBackend::WaitForInput() {
     KeepPlayerFiles();
     posted_ = false;
-    while (!posted_) Sleep();
+    while (!posted_) Sleep(true);
     return true;
 }
 

@@ -49,8 +49,8 @@ public:
 private:
     // Hands the changed pixels of every window to the page.
     void Present();
-    // Suspends until the page reports an event.
-    void Sleep();
+    // Suspends until the page reports an event; forInput: in the message loop's wait.
+    void Sleep(bool forInput = false);
     // Writes the storage out after a change, and offers saved picture files as downloads.
     void KeepPlayerFiles();
 

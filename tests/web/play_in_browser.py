@@ -76,7 +76,9 @@ class Page:
         return self.left + (vx + 0.5) / self.dpr, self.top + (vy + 0.5) / self.dpr
 
     def idle(self):
-        self.b.wait_for("window.quiltoraIdle && window.quiltoraIdle()", timeout=20)
+        # The game waits for input in its loop, or for an answer in a dialog it opened.
+        self.b.wait_for("window.quiltoraIdle && (window.quiltoraIdle() ||"
+                        " (window.quiltoraWaiting() && !!document.querySelector('dialog[open]')))", timeout=20)
 
     def mouse(self, kind, x, y, button, keys, click=0):
         buttons = (1 if keys & MK_LBUTTON else 0) | (2 if keys & MK_RBUTTON else 0)
@@ -168,6 +170,8 @@ def main():
     ap.add_argument("folder", help="the headless run's current folder")
     ap.add_argument("--out", default=None, help="folder for the two frames as PNG when they differ")
     ap.add_argument("--compare-file", metavar="NAME", default=None)
+    ap.add_argument("--sounds", action="store_true",
+                    help="the page must have played through Web Audio as many sounds as the headless run")
     opts = ap.parse_args()
 
     chromium = find_chromium()
@@ -188,6 +192,10 @@ def main():
                 page.play(line)
         shown = page.canvas_rgb()
         width, height = int(page.width), int(page.height)
+        if opts.sounds:
+            # Each sound plays to its end before the game goes on; wait for the last one.
+            page.idle()
+        sounds_started = browser.evaluate("window.quiltoraSoundsStarted()")
         steps = browser.evaluate("window.quiltoraDragSteps")
         kept = None
         if opts.compare_file:
@@ -212,12 +220,19 @@ def main():
     # The same gestures on the headless back end, the frame scaled as the canvas shows it.
     expected_path = os.path.join(opts.folder, "expected.ppm")
     import subprocess
+    # A player's folders of its own, empty as the fresh page's storage is.
+    env = dict(os.environ, HOME=os.path.abspath(opts.folder))
+    for var, sub in (("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
+                     ("XDG_STATE_HOME", ".local/state"), ("XDG_CACHE_HOME", ".cache")):
+        env[var] = os.path.join(env["HOME"], sub)
     run = subprocess.run([os.path.abspath(opts.player), os.path.abspath(opts.gestures), expected_path, "--shown", str(width),
-                          str(height)], cwd=opts.folder)
+                          str(height)], cwd=opts.folder, env=env,
+                         stdout=subprocess.PIPE, text=True)
     if run.returncode != 0:
         print("browser test: FAILED: the headless run of the gestures failed")
         return 1
     _, _, expected = read_ppm(expected_path)
+    headless_sounds = int(run.stdout.split("sounds ", 1)[1].split()[0])
 
     print("browser test: page load to first paint %.1f ms" % first_paint)
     if steps:
@@ -240,6 +255,13 @@ def main():
             write_png(os.path.join(opts.out, "headless.png"), width, height, expected)
             print("browser test: both frames are in " + opts.out)
         return 1
+    if opts.sounds:
+        if headless_sounds == 0 or sounds_started != headless_sounds:
+            print("browser test: FAILED: the page played %d sounds through Web Audio, the headless run %d"
+                  % (sounds_started, headless_sounds))
+            return 1
+        print("browser test: PASSED: the page played the %d sounds of the headless run through Web Audio"
+              % headless_sounds)
     if opts.compare_file:
         with open(os.path.join(opts.folder, opts.compare_file), "rb") as f:
             written = f.read()
