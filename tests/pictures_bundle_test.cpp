@@ -163,7 +163,7 @@ TEST(BundledLibrary, NoTwoFiguresLookAlikeUnderTurnsAndMirrorings) {
         ADD_FAILURE() << names[p.a] << " and " << names[p.b] << " differ by " << 100 * p.fDifference << "%";
 }
 
-TEST(BundledLibrary, EveryPictureFileHasASourceAndTogetherThereAreAtLeastTwoHundredAndForty) {
+TEST(BundledLibrary, EveryPictureFileHasASourceAndTogetherThereAreAtLeastTwoHundredAndSeventy) {
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(DataDir()))
         if (e.path().extension() == ".QUI") files.push_back(e.path().filename().string());
@@ -173,7 +173,7 @@ TEST(BundledLibrary, EveryPictureFileHasASourceAndTogetherThereAreAtLeastTwoHund
         EXPECT_TRUE(fs::exists(FileOf(name))) << name;
         total += figures::ReadFigureSource(SourceOf(name).string()).figures.size();
     }
-    EXPECT_GE(total, 240u);
+    EXPECT_GE(total, 270u);
 }
 
 TEST(BundledLibrary, AtLeastFortyFiguresTurnAPieceOffTheFortyFiveDegreeGrid) {
