@@ -17,6 +17,7 @@
 #include "game/hint_outline.h"
 #include "game/hint_progress.h"
 #include "game/progress_store.h"
+#include "platform/dialogs.h"
 #include "tests/play_scenarios.h"
 
 using namespace play_test;
@@ -476,6 +477,30 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithout, HintedSolve, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "AfterAHint" : "WithoutAHint");
                          });
+
+// The hints given show in the Select Picture dialog, with the figure's progress.
+TEST(Hint, TheSelectPictureDialogShowsTheHintsGiven) {
+    HeadlessGame game;
+    auto& s = game.Script();
+    const std::string path = game.WriteFile("one.qui", PictureFileBytes(1));
+    game.DismissAbout();
+    s.ChooseFile(path);
+    s.MenuCommand(85);
+    s.PressInDialog("SELPIC", IDOK);
+    s.Key('H');
+    s.Key('H');
+    s.MenuCommand(40);
+    std::string shown;
+    s.Do([&] {
+        char text[64] = {};
+        GetDlgItemText(platform::ActiveDialog(), 107, text, sizeof text);
+        shown = text;
+    });
+    s.PressInDialog("SELPIC", IDCANCEL);
+    s.MenuCommand(10);
+    RunToEnd(game);
+    EXPECT_EQ(shown, "Not solved yet, 2 hints");
+}
 
 TEST(Hint, IsGreyedWithoutAPictureInPlay) {
     HeadlessGame game;
