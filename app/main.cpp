@@ -4,6 +4,8 @@
 #include "shell/run_game.h"
 
 int main(int argc, char** argv) {
-    const platform::desktop::ProgramIdentity quiltoras{"QUILTORAs", "quiltoras", "icons/hicolor/32x32/apps/quiltoras.png"};
+    // Options, Sound (75) switches the cues.
+    const platform::desktop::ProgramIdentity quiltoras{"QUILTORAs", "quiltoras", "icons/hicolor/32x32/apps/quiltoras.png",
+                                                       75};
     return platform::desktop::RunDesktop(argc, argv, quiltoras, RunGame);
 }

@@ -207,4 +207,17 @@ TEST(HelpFile, HasEveryTopicTheGameAsksFor) {
         EXPECT_NE(html.find(item), std::string::npos) << item;
 }
 
+// "How to play" says what each level asks for; at Expert the silhouette is not to be
+// covered: pieces are played in the left half and one dropped on the silhouette is pushed back.
+TEST(HelpFile, HowToPlaySaysWhatEachLevelAsksFor) {
+    std::ifstream in(HelpFileInSourceTree());
+    std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QString topic = pd::HelpTopicHtml(QString::fromStdString(html), QStringLiteral("howtoplay"));
+    ASSERT_FALSE(topic.isEmpty());
+    for (const char* level : {"Expert", "Novice", "Beginner"}) EXPECT_TRUE(topic.contains(level)) << level;
+    EXPECT_TRUE(topic.contains("left half"));
+    EXPECT_TRUE(topic.contains("pushed back"));
+    EXPECT_FALSE(topic.contains("until it covers its part of the silhouette"));
+}
+
 }  // namespace

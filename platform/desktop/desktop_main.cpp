@@ -64,6 +64,7 @@ int RunDesktop(int argc, char** argv, const ProgramIdentity& program, int (*entr
 
     SdlAudio audio;
     QtBackend backend(&audio);
+    backend.setSoundSwitch(program.soundSwitch);
     if (const char* probe = std::getenv("QUILTORA_STARTUP_PROBE"); probe && *probe == '1')
         backend.setFirstPaintHook(ReportFirstPaintAndExit);
     SetBackend(&backend);

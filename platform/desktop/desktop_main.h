@@ -10,6 +10,9 @@ struct ProgramIdentity {
     std::string displayName;  // window titles where the program sets none
     std::string name;         // the desktop entry's name, and the icon's name in the theme
     std::string iconFile;     // the icon, relative to the data folder
+    // The menu command whose check mark switches the sounds (0: none). Switching sound on
+    // after the audio device failed tries the device again.
+    unsigned soundSwitch = 0;
 };
 
 // Tells Qt who the program is: its names and the window icon every window carries (the

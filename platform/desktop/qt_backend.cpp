@@ -687,6 +687,8 @@ void QtBackend::CaptionChanged(HWND hwnd, const std::string& text) {
 }
 
 void QtBackend::MenuChanged(HMENU hmenu) {
+    if (audio_ && soundSwitch_)
+        if (const MenuItem* item = FindMenuItem(hmenu, soundSwitch_)) audio_->SoundSwitched(item->checked);
     if (main_ && GetMenu(main_->hwnd()) == hmenu) main_->RefreshMenu();
 }
 

@@ -177,6 +177,9 @@ public:
     int messageBoxCount() const { return messageBoxes_; }
     // Called when a first paint of the main window reached the screen.
     void setFirstPaintHook(void (*hook)()) { firstPaintHook_ = hook; }
+    // The menu command whose check mark switches the sounds, so that switching them on
+    // again after an audio failure tries the device again (0: none).
+    void setSoundSwitch(UINT id) { soundSwitch_ = id; }
     void FirstPainted();
 
 private:
@@ -190,6 +193,7 @@ private:
     void (*firstPaintHook_)() = nullptr;
     bool firstPainted_ = false;
     bool shown_ = false;
+    UINT soundSwitch_ = 0;
     bool rememberGeometry_ = false;  // the window's size is the player's (a window manager runs)
 };
 

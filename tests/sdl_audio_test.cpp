@@ -1,0 +1,78 @@
+// The SDL player: SDL2 is loaded at the first sound, not at start; without a driver, a
+// device or the library itself, one line says that sound is unavailable and nothing is
+// tried again until sound is switched off and on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/data_path.h"
+#include "platform/desktop/sdl_audio.h"
+
+namespace pd = platform::desktop;
+
+namespace {
+
+std::string Cue() { return platform::FindDataFile("sounds/sndsnap.wav"); }
+
+TEST(SdlPlayer, LoadsSdlAtTheFirstSoundAndNotBefore) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_FALSE(pd::SdlAudio::LibraryLoaded());
+    std::vector<std::string> lines;
+    pd::SdlAudio audio([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(pd::SdlAudio::LibraryLoaded()) << "the player loaded SDL before any sound";
+    ASSERT_FALSE(Cue().empty());
+    EXPECT_TRUE(audio.Play(Cue()));
+    EXPECT_TRUE(pd::SdlAudio::LibraryLoaded());
+    EXPECT_TRUE(lines.empty());
+}
+
+// A script of what the player does: S switches sound on, s off, P plays a cue.
+struct FailCase {
+    const char* name;
+    const char* script;
+    size_t lines;  // how many times the player is told that sound is unavailable
+};
+
+class WithoutADriver : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(WithoutADriver, OneLineAndNoRetryUntilSoundIsSwitchedOffAndOn) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::vector<std::string> lines;
+    pd::SdlAudio audio([&](const std::string& line) { lines.push_back(line); });
+    for (const char* c = GetParam().script; *c; ++c) {
+        if (*c == 'S') audio.SoundSwitched(true);
+        if (*c == 's') audio.SoundSwitched(false);
+        if (*c == 'P') {
+            EXPECT_FALSE(audio.Play(Cue()));
+        }
+    }
+    EXPECT_EQ(lines.size(), GetParam().lines);
+    for (const auto& line : lines) EXPECT_NE(line.find("Sound is unavailable"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, WithoutADriver,
+                         ::testing::Values(FailCase{"ManyCuesOneLine", "SPPPPPP", 1},
+                                           FailCase{"TheDefaultSoundTooIsNotTried", "SPP", 1},
+                                           FailCase{"OffAndOnTriesAgain", "SPPsSPP", 2},
+                                           FailCase{"EveryOffAndOnTriesOnce", "SPsSPsSP", 3},
+                                           FailCase{"OnAgainWithoutOffDoesNotRetry", "SPSPSP", 1},
+                                           FailCase{"OffAloneDoesNotRetry", "SPsPP", 1},
+                                           FailCase{"NoCueNoLine", "SsS", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SdlPlayer, WithoutTheLibraryPlaysNothingAndSaysSoOnce) {
+    setenv("QUILTORA_SDL2_LIBRARY", "/nonexistent/libSDL2-2.0.so.0", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<std::string> lines;
+    pd::SdlAudio audio([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(audio.available());
+    EXPECT_FALSE(audio.Play(Cue()));
+    EXPECT_FALSE(audio.Play(""));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("SDL2 library"), std::string::npos) << lines[0];
+    EXPECT_FALSE(pd::SdlAudio::LibraryLoaded());
+}
+
+}  // namespace
