@@ -1,5 +1,5 @@
-// The Edit menu. Undo and Redo: the pieces go back to (or forward to) a noted arrangement, and the whole
-// window is painted again from the state, so nothing of the earlier arrangement stays.
+// The Edit menu. Undo and Redo put the pieces back to (or forward to) a noted arrangement
+// and paint the whole window again from the state, so nothing of the other one stays.
 #include "game/edit_commands.h"
 
 #include "game/hint_outline.h"
