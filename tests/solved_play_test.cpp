@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -129,6 +130,79 @@ INSTANTIATE_TEST_SUITE_P(Levels, SolvingAtEachLevel,
                          ::testing::Values(Level{"Expert", 0, false}, Level{"ExpertSwapped", 0, true},
                                            Level{"Novice", 93, false}, Level{"Beginner", 91, false}),
                          [](const ::testing::TestParamInfo<Level>& info) { return std::string(info.param.name); });
+
+// After the figure is built, gestures and commands that change the pieces; the check runs
+// after each of them, so the shown state follows the board.
+struct AfterBuild {
+    const char* name;
+    std::function<void(HeadlessBackend&)> steps;
+    int nExpected;  // SolvedShown() at the end
+};
+
+POINT SquareInterior() { return Offset(HomeInterior(3), BuildOffset(3).x, BuildOffset(3).y); }
+POINT ParallelogramInterior() { return Offset(HomeInterior(6), BuildOffset(6).x, BuildOffset(6).y); }
+
+const AfterBuild kAfterBuild[] = {
+    {"NothingMore", [](HeadlessBackend&) {}, 1},
+    {"SquareTurnedAStep", [](HeadlessBackend& s) { s.RightPress(SquareInterior().x, SquareInterior().y); }, 0},
+    {"SquareTurnedAQuarter",
+     [](HeadlessBackend& s) {
+         for (int i = 0; i < 4; i++) s.RightPress(SquareInterior().x, SquareInterior().y);
+     },
+     1},
+    {"SquareTurnedAndBack",
+     [](HeadlessBackend& s) {
+         s.LeftClick(SquareInterior().x, SquareInterior().y);
+         s.RightPress(SquareInterior().x, SquareInterior().y);
+     },
+     1},
+    {"ParallelogramFlipped", [](HeadlessBackend& s) { s.MenuCommand(70); }, 0},
+    {"ParallelogramFlippedTwice",
+     [](HeadlessBackend& s) {
+         s.MenuCommand(70);
+         s.MenuCommand(70);
+     },
+     1},
+    {"OnePiecePutBack",
+     [](HeadlessBackend& s) { s.RightPress(ParallelogramInterior().x, ParallelogramInterior().y, MK_SHIFT); }, 0},
+    {"AllPiecesPutBack", [](HeadlessBackend& s) { s.RightPress(300, 300, MK_CONTROL); }, 0},
+    {"LevelChanged", [](HeadlessBackend& s) { s.MenuCommand(93); }, 0},
+    {"ClearScreen", [](HeadlessBackend& s) { s.MenuCommand(90); }, 0},
+    {"ShowAnswerOn", [](HeadlessBackend& s) { s.MenuCommand(80); }, 1},
+    {"PiecesBlack", [](HeadlessBackend& s) { s.LeftClick(300, 300, MK_SHIFT); }, 1},
+};
+
+class AfterBuilding : public ::testing::TestWithParam<AfterBuild> {};
+
+TEST_P(AfterBuilding, TheShownStateFollowsTheBoard) {
+    HeadlessGame game;
+    auto& s = game.Script();
+    const std::string path = game.WriteFile("grid.qui", FileBytes(1));
+    game.DismissAbout();
+    OpenAndChoose(s, path);
+    BuildGridFigure(s);
+    GetParam().steps(s);
+    int bShown = -1;
+    COLORREF rgbShadow = 0, rgbBorder = 0;
+    std::string caption;
+    s.Do([&] {
+        bShown = SolvedShown();
+        rgbShadow = game.Pixel(kShadowX, kShadowY);
+        rgbBorder = game.Pixel(rectLarge.right - 1, 300);  // the border beside the silhouette
+        caption = game.Record().Captions().back();
+    });
+    s.MenuCommand(10);
+    game.Run();
+    EXPECT_EQ(bShown, GetParam().nExpected);
+    EXPECT_EQ(rgbBorder, GetParam().nExpected ? SOLVED_COLOR : COLORREF(RGB(0, 0, 0)));
+    EXPECT_EQ(rgbShadow, GetParam().nExpected ? SOLVED_COLOR : COLORREF(RGB(128, 128, 128)));
+    EXPECT_EQ(EndsWith(caption, " - Solved"), GetParam().nExpected == 1) << caption;
+    ProgressReset();
+    EXPECT_EQ(ProgressOf(KeyOfGridFigure(0)).nSolved >= 1, true) << "the first build counts in any case";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, AfterBuilding, ::testing::ValuesIn(kAfterBuild),
+                         [](const ::testing::TestParamInfo<AfterBuild>& info) { return std::string(info.param.name); });
 
 TEST(SolvedPlay, WithSoundOffNoCuePlays) {
     HeadlessGame game;
