@@ -11,7 +11,7 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    --with-x) packages+=(xvfb xdotool x11-apps imagemagick) ;;
+    --with-x) packages+=(xvfb xdotool x11-apps imagemagick openbox) ;;
     # The browser build and its test: Emscripten and Node from Debian, headless Chromium.
     --with-web) packages+=(emscripten nodejs chromium python3) ;;
     *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;

@@ -1,11 +1,13 @@
-// The yardstick of the start-up benchmark: the smallest Qt Widgets program that shows a
-// maximised window with a 640 x 480 picture, ending at its first paint as the game does
-// under QUILTORA_STARTUP_PROBE=1.
+// The yardstick of the start-up benchmark: the smallest Qt Widgets program comparable to
+// the game at its first paint: a maximised window with a menu bar and a 640 x 480 picture
+// with a line of text on it (text brings up Qt's font database, as the game's menu and
+// caption do), ending at its first paint as the game does under QUILTORA_STARTUP_PROBE=1.
 #include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,7 @@ protected:
         QImage image(640, 480, QImage::Format_RGBX8888);
         image.fill(Qt::white);
         p.drawImage(QPoint(0, 0), image);
+        p.drawText(QPoint(20, 30), QStringLiteral("Skill Level: EXPERT"));
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
         std::printf("first-paint-ms %.3f\n", ms);
         std::fflush(stdout);
@@ -36,6 +39,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Minimal"));
+    // A menu bar like the game's: a few menus with items.
+    for (const char* title : {"&File", "&Picture", "&Options", "&Help"}) {
+        QMenu* menu = window.menuBar()->addMenu(QString::fromUtf8(title));
+        for (const char* item : {"&New...", "&Open...", "&Save", "E&xit"}) menu->addAction(QString::fromUtf8(item));
+    }
     window.setCentralWidget(new Board);
     window.showMaximized();
     return app.exec();
