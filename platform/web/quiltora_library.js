@@ -180,6 +180,11 @@ mergeInto(LibraryManager.library, {
     c.style.top = (y / dpr) + 'px';
     c.style.width = (width / dpr) + 'px';
     c.style.height = (height / dpr) + 'px';
+    // An open dialog keeps its place over the board.
+    Object.keys(QW.dialogs).forEach(function(h) {
+      var d = QW.dialogs[h];
+      QW.dialogPlace(d, +d.dataset.x, +d.dataset.y);
+    });
   },
 
   // Shown pixels of the board, already in the canvas's byte order (r, g, b, 255).
@@ -368,6 +373,8 @@ mergeInto(LibraryManager.library, {
     // Esc goes to the dialog manager as a key (Cancel), never straight to the browser.
     d.addEventListener('cancel', function(e) { e.preventDefault(); });
     QW.dialogs[t.hdlg] = d;
+    d.dataset.x = t.x;
+    d.dataset.y = t.y;
     d.showModal();
     QW.dialogPlace(d, t.x, t.y);
   },
