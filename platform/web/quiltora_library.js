@@ -37,6 +37,7 @@ mergeInto(LibraryManager.library, {
           if (text[i + 1] === '&') { span.appendChild(document.createTextNode('&')); ++i; continue; }
           var u = QW.el('u', '', text[i + 1]);
           span.appendChild(u);
+          if (!span.dataset.key) span.dataset.key = text[i + 1].toLowerCase();
           ++i;
         } else {
           span.appendChild(document.createTextNode(c));
@@ -79,7 +80,39 @@ mergeInto(LibraryManager.library, {
         QW.notify();
       }
     },
+    // Alt and an underlined letter opens that menu of the bar (or chooses that command on
+    // it); while a menu is open its underlined letters choose its items, as on the desktop.
+    menuKey: function(e) {
+      if (e.ctrlKey || e.metaKey || e.key.length !== 1 || document.querySelector('dialog[open]')) return false;
+      var letter = e.key.toLowerCase();
+      function keyed(nodes) {
+        for (var i = 0; i < nodes.length; ++i) {
+          var l = nodes[i].querySelector(':scope > .label');
+          if (l && l.dataset.key === letter && !nodes[i].classList.contains('grayed')) return nodes[i];
+        }
+        return null;
+      }
+      var bar = document.getElementById('menubar'), open = QW.menuOpen;
+      if (open) {
+        var list = open.querySelector(':scope > ul.menu');
+        var sub = list.querySelector('li.submenu.keyed > ul.menu');
+        var item = keyed((sub || list).querySelectorAll(':scope > li'));
+        if (!item) return e.altKey;
+        e.preventDefault();
+        if (item.classList.contains('submenu')) item.classList.add('keyed');
+        else item.click();
+        return true;
+      }
+      if (!e.altKey) return false;
+      var top = keyed(bar.querySelectorAll(':scope > .top'));
+      if (!top) return false;
+      e.preventDefault();
+      if (top.classList.contains('command')) top.click();
+      else { top.classList.add('open'); QW.menuOpen = top; }
+      return true;
+    },
     closeMenus: function() {
+      document.querySelectorAll('#menubar li.keyed').forEach(function(li) { li.classList.remove('keyed'); });
       if (QW.menuOpen) QW.menuOpen.classList.remove('open');
       QW.menuOpen = null;
     },
@@ -144,6 +177,7 @@ mergeInto(LibraryManager.library, {
     // Keys as virtual-key codes: the game's accelerator tables (and Esc and Enter in its
     // dialogs) decide which reach it, as on the desktop.
     window.addEventListener('keydown', function(e) {
+      if (QW.menuKey(e)) return;
       var vk = 0, m;
       if ((m = /^Key([A-Z])$/.exec(e.code))) vk = m[1].charCodeAt(0);
       else if ((m = /^Digit([0-9])$/.exec(e.code))) vk = m[1].charCodeAt(0);
