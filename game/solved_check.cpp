@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -15,6 +16,7 @@ namespace {
 constexpr int kMaxSide = 1024;  // no figure on a 640 x 480 window comes near it
 constexpr int kMaxWords = kMaxSide / 64;
 constexpr int kMargin = kMaxShift + 2;
+constexpr int kSizeApart = 40;
 
 struct Box {
     int xmin = 32767, ymin = 32767, xmax = -32768, ymax = -32768;
@@ -157,6 +159,11 @@ Comparison CompareSilhouettes(const Outline& built, const Outline& target) {
     Comparison best;
     best.nMismatch = -1;
     if (w > kMaxSide || h > kMaxSide) return best;  // no figure: nothing to match
+    // Boxes this far apart in size leave, at any shift tried, a corner of at least 45 degrees
+    // standing out by 17 pixels or more: far more thick mismatch than the rule allows.
+    if (std::abs((bt.xmax - bt.xmin) - (bb.xmax - bb.xmin)) > kSizeApart ||
+        std::abs((bt.ymax - bt.ymin) - (bb.ymax - bb.ymin)) > kSizeApart)
+        return best;
 
     // Both boxes centred on the frame's centre (the built one then moved by the shift).
     const int cx = w / 2, cy = h / 2;

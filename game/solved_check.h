@@ -16,7 +16,8 @@ struct Outline {
 struct Comparison {
     bool bMatch = false;  // within the tolerance (below)
     int dx = 0, dy = 0;   // that shift, on top of the alignment of the boxes
-    int nMismatch = 0;    // pixels covered by exactly one of the two there (-1: no figure)
+    int nMismatch = 0;    // pixels covered by exactly one of the two there (-1: not compared,
+                          // no figure or bounding boxes more than 40 pixels apart in size)
     int nThick = 0;       // of those, the ones whose four neighbours are mismatched too
 };
 
