@@ -4,7 +4,7 @@
 namespace {
 
 void PlayCue(const char* name) {
-    if (nSoundFlag != 0) sndPlaySound(name, 0);
+    if (nSoundFlag != 0) sndPlaySound(name, 0);  // FAITHFUL: blocks until the sound has played
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The rounding rule of the rotation. Fractions near one half are decided by their
+// FAITHFUL: the rounding rule of the rotation. Fractions near one half are decided by their
 // hundredths, odd down and even away from zero; this rule fixes the exact shapes the
 // turned pieces take, so it must not be replaced by ordinary rounding.
 #include <cmath>

@@ -5,7 +5,8 @@
 
 void SnapShape(void) {
     if (nWhich < 0 || nWhich > 6) return;  // 7 is no piece
-    // First match wins: lowest other piece, then lowest own corner, then lowest target corner.
+    // FAITHFUL: the first match wins, not the nearest: lowest other piece, then lowest own
+    // corner, then lowest target corner.
     for (int i = 0; i < 7; i++) {
         if (SHAPE[i].nShapeOnBoard != 1 || i == nWhich) continue;
         for (int j = 0; j < 4; j++) {

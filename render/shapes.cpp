@@ -79,6 +79,8 @@ void RedrawRgn(HDC hdc) {
 }
 
 void ShowSelect(HDC hdc) {
+    // FAITHFUL: at Expert the cleared box's left border at column 315 stands beside the
+    // centre line at 314, so the board shows a double line there.
     if (nLevel == 3)
         Rectangle(hdc, rectRight.left + 1, rectRight.top, rectRight.right, rectRight.bottom);
     else

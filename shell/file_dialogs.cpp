@@ -62,7 +62,7 @@ int ChooseFileName(HWND hwnd, bool save) {
     std::string startFolder = StartFolder(save);
     ofn.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
     ofn.lpstrTitle = nullptr;
-    ofn.lpstrDefExt = nullptr;
+    ofn.lpstrDefExt = nullptr;  // FAITHFUL: no extension is added; a name is used as typed
     ofn.Flags = save ? (OFN_CREATEPROMPT | OFN_SHOWHELP) : (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP);
 
     BOOL chosen = save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn);

@@ -73,7 +73,7 @@ BOOL SELPIC(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam) {
         case 101:  // "+": after the last picture comes the first
             nSelectIndex = (int16_t)(nSelectIndex + 1);
             if (nSelectIndex > 49 || nSelectIndex == nPicCnt) nSelectIndex = 0;
-            ShowPicture(hdlg, 294);
+            ShowPicture(hdlg, 294);  // FAITHFUL: 294 after "+", 295 everywhere else
             return TRUE;
         case 102:  // "-": before the first picture comes the last
             nSelectIndex = (int16_t)(nSelectIndex - 1);
