@@ -63,7 +63,7 @@ void BM_DragStepBare(benchmark::State& state) {
         SelectObject(hdc, hBrush[2]);
         SetROP2(hdc, R2_NOT);
         Polygon(hdc, SHAPE[3].ptcurr, 4);
-        OffsetShapePoints(3, dx, 1);
+        OffsetShapePoints(3, dx, dx);  // back and forth: the piece stays where it is drawn
         dx = -dx;
         Polygon(hdc, SHAPE[3].ptcurr, 4);
         DeleteDC(hdc);
@@ -93,7 +93,7 @@ void BM_DragStepThroughTheWindow(benchmark::State& state) {
     nWhich = 3;
     nDragOn = 0;
     ptMouseStart = SHAPE[3].ptcurr[5];
-    POINT a = ptMouseStart, b{int16_t(a.x + 1), int16_t(a.y + 1)};
+    POINT a = ptMouseStart, b{int16_t(a.x + 1), int16_t(a.y + 1)};  // the same steps as the bare drawing
     DragShape(hwnd, a);  // the first step erases the piece; the steps measured move the outline
     // The step really draws: the outline moves on the window's surface.
     std::vector<uint32_t> before = platform::GetWindowSurface(hwnd)->pixels;

@@ -86,7 +86,7 @@ void BM_DragStep(benchmark::State& state) {
         SelectObject(hdc, hBrush[2]);
         SetROP2(hdc, R2_NOT);
         Polygon(hdc, SHAPE[nWhich].ptcurr, 4);
-        OffsetShapePoints(nWhich, dx, 1);
+        OffsetShapePoints(nWhich, dx, dx);  // back and forth: the piece stays on the surface
         dx = -dx;
         Polygon(hdc, SHAPE[nWhich].ptcurr, 4);
         DeleteDC(hdc);
