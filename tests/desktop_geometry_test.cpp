@@ -18,6 +18,7 @@
 #include "platform/desktop/qt_backend.h"
 #include "platform/desktop/window_geometry.h"
 #include "shell/run_game.h"
+#include "tests/support/headless_game.h"
 #include "tests/support/child_process.h"
 #include "tests/support/private_config.h"
 
@@ -88,6 +89,7 @@ QApplication& App() {
 int RunProgram() {
     static char name[] = "quiltoras";
     static char* argv[] = {name, nullptr};
+    quiltora_test::UseFreshStateFolder();  // never the real home's state
     return RunGame(1, argv);
 }
 

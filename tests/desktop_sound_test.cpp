@@ -38,6 +38,7 @@ QApplication& App() {
 int RunProgram() {
     static char name[] = "quiltoras";
     static char* argv[] = {name, nullptr};
+    quiltora_test::UseFreshStateFolder();  // never the real home's state
     return RunGame(1, argv);
 }
 
