@@ -111,10 +111,7 @@ void MismatchRow(const Raster& t, const Raster& b, int dy, int y, uint64_t* out)
     for (int w = 0; w < t.nWords; w++) out[w] = rt[w] ^ rb[w];
 }
 
-// Bits of a row moved one pixel towards higher x, and towards lower x.
-void Up1(const uint64_t* in, uint64_t* out, int n) {
-    for (int w = 0; w < n; w++) out[w] = (in[w] << 1) | (w > 0 ? in[w - 1] >> 63 : 0);
-}
+// Bits of a row moved one pixel towards lower x: bit x of the result is pixel x + 1.
 void Down1(const uint64_t* in, uint64_t* out, int n) {
     for (int w = 0; w < n; w++) out[w] = (in[w] >> 1) | (w + 1 < n ? in[w + 1] << 63 : 0);
 }
@@ -130,24 +127,23 @@ int CountMismatch(const Raster& t, const Raster& b, int dy, int nLimit) {
     return n;
 }
 
-// Counts the mismatched pixels whose four neighbours are mismatched too.
-int CountThick(const Raster& t, const Raster& b, int dy) {
+// Counts the 2 x 2 blocks of mismatched pixels, each by its top left pixel.
+int CountBlocks(const Raster& t, const Raster& b, int dy) {
     const int n = t.nWords;
-    uint64_t prev[kMaxWords] = {}, cur[kMaxWords], next[kMaxWords], lo[kMaxWords], hi[kMaxWords];
+    uint64_t cur[kMaxWords], next[kMaxWords], curRight[kMaxWords], nextRight[kMaxWords];
     MismatchRow(t, b, dy, 0, cur);
-    int nThick = 0;
+    int nBlocks = 0;
     for (int y = 0; y < t.nHeight; y++) {
         if (y + 1 < t.nHeight)
             MismatchRow(t, b, dy, y + 1, next);
         else
             std::memset(next, 0, sizeof next);
-        Up1(cur, lo, n);
-        Down1(cur, hi, n);
-        for (int w = 0; w < n; w++) nThick += __builtin_popcountll(cur[w] & lo[w] & hi[w] & prev[w] & next[w]);
-        std::memcpy(prev, cur, sizeof prev);
+        Down1(cur, curRight, n);
+        Down1(next, nextRight, n);
+        for (int w = 0; w < n; w++) nBlocks += __builtin_popcountll(cur[w] & curRight[w] & next[w] & nextRight[w]);
         std::memcpy(cur, next, sizeof cur);
     }
-    return nThick;
+    return nBlocks;
 }
 
 }  // namespace
@@ -198,8 +194,8 @@ Comparison CompareSilhouettes(const Outline& built, const Outline& target) {
         }
     }
     best.nMismatch = nBest;
-    best.nThick = CountThick(t, b[best.dx + kMaxShift], best.dy);
-    best.bMatch = best.nThick <= kMaxThick;
+    best.nBlocks = CountBlocks(t, b[best.dx + kMaxShift], best.dy);
+    best.bMatch = best.nBlocks <= kMaxBlocks;
     return best;
 }
 

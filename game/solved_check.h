@@ -18,7 +18,7 @@ struct Comparison {
     int dx = 0, dy = 0;   // that shift, on top of the alignment of the boxes
     int nMismatch = 0;    // pixels covered by exactly one of the two there (-1: not compared,
                           // no figure or bounding boxes more than 40 pixels apart in size)
-    int nThick = 0;       // of those, the ones whose four neighbours are mismatched too
+    int nBlocks = 0;      // 2 x 2 blocks wholly in that mismatch (overlapping ones all count)
 };
 
 // The tolerance rule. Both silhouettes are rasterised (a pixel belongs to a piece when its
@@ -26,14 +26,16 @@ struct Comparison {
 // over each other with the centres of their bounding boxes together. Of the further shifts
 // of up to kMaxShift pixels in x and y, the one leaving the fewest pixels covered by
 // exactly one of the two (the mismatch) decides: the figure is solved when at most
-// kMaxThick mismatched pixels there have all four neighbours in the mismatch too.
+// kMaxBlocks blocks of 2 x 2 pixels there lie wholly in the mismatch.
 // So seams and edges a pixel off, as the rounding of turned pieces leaves them, pass:
-// their mismatch is a line one or two pixels wide. A piece 4 pixels from its place leaves
-// a band that wide along its trailing side (dozens of such pixels at the least, for the
-// smallest piece), and a piece turned a step wrong, a missing piece and the mirror image
-// of an asymmetric figure leave far more.
+// their mismatch is a line one pixel wide, or a staircase along a slanted edge, which holds
+// no such block. A piece 4 pixels from its place leaves a band at least 2 pixels wide along
+// a side even when the best shift splits the error between it and the rest of the figure
+// (2 pixels each), and a band that wide along an upright or steep side is a row of blocks;
+// a piece turned a step wrong, a missing piece and the mirror image of an asymmetric
+// figure leave far more.
 constexpr int kMaxShift = 3;
-constexpr int kMaxThick = 12;
+constexpr int kMaxBlocks = 12;
 
 Comparison CompareSilhouettes(const Outline& built, const Outline& target);
 

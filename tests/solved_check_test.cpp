@@ -2,7 +2,9 @@
 // on the board, changed in the ways a player's board differs from it. Changes that keep the
 // silhouette (another place, congruent pieces swapped, a seam a pixel off, a symmetric piece
 // turned to an equivalent position) are solved; a piece 4 pixels away, turned a step wrong,
-// missing or far away, and the mirror image of an asymmetric figure are not.
+// missing or far away, and the mirror image of an asymmetric figure are not. A small
+// fixture of figures with one tall piece standing out of a low row checks the same for a
+// move that the best shift can split between that piece and the rest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "QUILTORA.h"
@@ -107,7 +110,7 @@ std::string Describe() {
         target.piece[i] = ptSelect[i];
     }
     solved::Comparison c = solved::CompareSilhouettes(built, target);
-    return "mismatch " + std::to_string(c.nMismatch) + ", thick " + std::to_string(c.nThick) +
+    return "mismatch " + std::to_string(c.nMismatch) + ", blocks " + std::to_string(c.nBlocks) +
            " at shift " + std::to_string(c.dx) + "," + std::to_string(c.dy);
 }
 
@@ -207,5 +210,114 @@ TEST(SolvedCheck, NextFigureOfTheFileIsNotSolvedByThisOne) {
         EXPECT_EQ(PictureSolved(), 0) << all[n + 1].where << " built, " << all[n].where << " in play: " << Describe();
     }
 }
+
+
+// Figures with one piece sticking out: the other six pieces in a low row, each turned by a
+// multiple of 45 degrees to lie as flat as it can, and the square, a small triangle or the
+// parallelogram turned by an odd step of 22.5 degrees to stand as tall as it can on the
+// row's right end. Along a row that low, a move of the tall piece is cheapest to meet
+// halfway: the best shift moves the rest of the figure by half of it.
+struct StickingOut {
+    const char* name;
+    int nPiece;
+};
+void PrintTo(const StickingOut& s, std::ostream* os) { *os << s.name; }
+const StickingOut kStickingOut[] = {{"Square", 3}, {"SmallTriangle", 4}, {"Parallelogram", 6}};
+
+struct Extent {
+    int xmin = 32767, ymin = 32767, xmax = -32768, ymax = -32768;
+};
+Extent ExtentOf(int i) {
+    Extent e;
+    for (int k = 0; k < 4; k++) {
+        e.xmin = std::min(e.xmin, int(SHAPE[i].ptcurr[k].x));
+        e.xmax = std::max(e.xmax, int(SHAPE[i].ptcurr[k].x));
+        e.ymin = std::min(e.ymin, int(SHAPE[i].ptcurr[k].y));
+        e.ymax = std::max(e.ymax, int(SHAPE[i].ptcurr[k].y));
+    }
+    return e;
+}
+
+// Turns piece i by the steps of nFirst, nFirst + 2, ... that make it lowest (bTall false)
+// or tallest.
+void TurnFlatOrTall(int i, int nFirst, bool bTall) {
+    POINT start[6];
+    std::copy(SHAPE[i].ptcurr, SHAPE[i].ptcurr + 6, start);
+    int nBest = nFirst, hBest = bTall ? -1 : 32767;
+    for (int r = nFirst; r < 16; r += 2) {
+        std::copy(start, start + 6, SHAPE[i].ptcurr);
+        Turn(i, r);
+        const Extent e = ExtentOf(i);
+        const int h = e.ymax - e.ymin;
+        if (bTall ? h > hBest : h < hBest) {
+            hBest = h;
+            nBest = r;
+        }
+    }
+    std::copy(start, start + 6, SHAPE[i].ptcurr);
+    Turn(i, nBest);
+}
+
+// Lays out that figure, board and picture in play alike.
+void LayOutStickingOut(const StickingOut& s) {
+    DefineTangShapes();
+    nLevel = 3;
+    nMakeMode = 0;
+    nPicOnBoard = 1;
+    int x = 20;  // where the next piece of the row starts, overlapping the last by 2 px
+    const int yBase = 300;
+    for (int j = 0; j < 7; j++) {
+        SHAPE[j].nShapeOnBoard = 1;
+        if (j == s.nPiece) continue;
+        TurnFlatOrTall(j, 0, false);
+        const Extent e = ExtentOf(j);
+        Move(j, x - e.xmin, yBase - e.ymax);
+        x += e.xmax - e.xmin - 2;
+    }
+    TurnFlatOrTall(s.nPiece, 1, true);
+    int yTop = 32767;  // the row's top at its right end
+    for (int j = 0; j < 7; j++)
+        if (j != s.nPiece) {
+            const Extent e = ExtentOf(j);
+            if (e.xmax >= x - 10) yTop = std::min(yTop, e.ymin);
+        }
+    const Extent e = ExtentOf(s.nPiece);
+    Move(s.nPiece, x - 20 - (e.xmin + e.xmax) / 2, yTop + 4 - e.ymax);
+    for (int j = 0; j < 7; j++)
+        for (int k = 0; k < 6; k++) ptSelect[j][k] = POINT{int16_t(SHAPE[j].ptcurr[k].x + 313), SHAPE[j].ptcurr[k].y};
+}
+
+struct PieceMove {
+    const char* name;
+    int dx, dy;
+    int nExpected;
+};
+void PrintTo(const PieceMove& m, std::ostream* os) { *os << m.name; }
+const PieceMove kPieceMoves[] = {
+    {"Exact", 0, 0, 1},          {"OnePixelRight", 1, 0, 1},     {"OnePixelUp", 0, -1, 1},
+    {"OnePixelDiagonally", 1, 1, 1}, {"FourPixelsLeft", -4, 0, 0}, {"FourPixelsRight", 4, 0, 0},
+    {"FourPixelsUp", 0, -4, 0},  {"FourPixelsDown", 0, 4, 0},    {"FourPixelsDiagonally", 4, -4, 0},
+    {"FourPixelsOtherDiagonal", -4, 4, 0}, {"ThreeEachWay", 3, 3, 0},
+};
+
+class PieceSticksOut : public ::testing::TestWithParam<std::tuple<StickingOut, PieceMove>> {};
+
+TEST_P(PieceSticksOut, IsSolvedOrNotAsTheMoveSays) {
+    const auto& [fig, move] = GetParam();
+    LayOutStickingOut(fig);
+    Move(fig.nPiece, move.dx, move.dy);
+    EXPECT_EQ(PictureSolved(), move.nExpected) << Describe();
+    // The rest of the figure moved instead of that piece, by the same amount, is no better.
+    LayOutStickingOut(fig);
+    for (int j = 0; j < 7; j++)
+        if (j != fig.nPiece) Move(j, move.dx, move.dy);
+    EXPECT_EQ(PictureSolved(), move.nExpected) << "the rest moved: " << Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, PieceSticksOut,
+                         ::testing::Combine(::testing::ValuesIn(kStickingOut), ::testing::ValuesIn(kPieceMoves)),
+                         [](const ::testing::TestParamInfo<std::tuple<StickingOut, PieceMove>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
