@@ -88,9 +88,9 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
             }
             const uint32_t* in = src + size_t(y / f) * size_t(srcStride);
             int x = r.left;
-            while (x < r.right) {
-                uint32_t c = Convert(in[x / f]);
-                int end = std::min(r.right, (x / f + 1) * f);
+            for (int i = x / f; x < r.right; ++i) {
+                uint32_t c = Convert(in[i]);
+                int end = std::min(r.right, (i + 1) * f);
                 for (; x < end; ++x) out[x] = c;
             }
         }
@@ -101,6 +101,15 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
         const Taps& ty = rows_[size_t(y)];
         const uint16_t* wy = rowWeights_.data() + ty.weightsAt;
         uint32_t* out = pixels_.data() + size_t(y) * size_t(width_);
+        // A row made of the same single drawing row as the one above it is the same row:
+        // most rows are, so they are copied rather than computed again.
+        if (y > r.top && ty.count == 1) {
+            const Taps& above = rows_[size_t(y - 1)];
+            if (above.count == 1 && above.first == ty.first) {
+                std::memcpy(out + r.left, out - width_ + r.left, size_t(r.right - r.left) * 4);
+                continue;
+            }
+        }
         for (int x = r.left; x < r.right; ++x) {
             const Taps& tx = cols_[size_t(x)];
             if (ty.count == 1 && tx.count == 1) {
