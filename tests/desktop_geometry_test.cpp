@@ -20,11 +20,15 @@
 #include "shell/run_game.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop_app.h"
 #include "tests/support/private_config.h"
 
 namespace pd = platform::desktop;
 
 namespace {
+
+using quiltora_test::App;
+using quiltora_test::RunProgram;
 
 struct NormalCase {
     const char* name;
@@ -76,22 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The real program -----------------------------------------------------------------
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "desktop_geometry_test";
-    static char* argv[] = {name, nullptr};
-    quiltora_test::UsePrivateConfigHome();
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-int RunProgram() {
-    static char name[] = "quiltoras";
-    static char* argv[] = {name, nullptr};
-    quiltora_test::UseFreshStateFolder();  // never the real home's state
-    return RunGame(1, argv);
-}
 
 // Runs the program: dismisses the About box, then calls `step` once a tick until it
 // returns true, and exits. Returns whether it got there.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "QUILTORA.h"
+#include "tests/support/desktop_app.h"
 #include "tests/support/private_config.h"
 #include "platform/backend.h"
 #include "platform/desktop/qt_backend.h"
@@ -30,27 +31,9 @@ using namespace play_test;
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "desktop_input_test";
-    static char* argv[] = {name, nullptr};
-    quiltora_test::UsePrivateConfigHome();
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-int RunProgram() {
-    static char name[] = "quiltoras";
-    static char* argv[] = {name, nullptr};
-    quiltora_test::UseFreshStateFolder();  // never the real home's state
-    return RunGame(1, argv);
-}
-
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, mods);
-    QApplication::sendEvent(w, &e);
-}
+using quiltora_test::App;
+using quiltora_test::RunProgram;
+using quiltora_test::SendMouse;
 
 // Runs the program, dismisses the About box, puts the square on the board at (182, 229)
 // with a drag through the view, then plays `gesture` on the view and, once the game has

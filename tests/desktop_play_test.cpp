@@ -23,6 +23,7 @@
 
 #include "QUILTORA.h"
 #include "game/edit_commands.h"
+#include "tests/support/desktop_app.h"
 #include "tests/support/private_config.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/surface.h"
@@ -36,27 +37,9 @@ using namespace play_test;
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "desktop_play_test";
-    static char* argv[] = {name, nullptr};
-    quiltora_test::UsePrivateConfigHome();
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-int RunProgram() {
-    static char name[] = "quiltoras";
-    static char* argv[] = {name, nullptr};
-    quiltora_test::UseFreshStateFolder();  // never the real home's state
-    return RunGame(1, argv);
-}
-
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, mods);
-    QApplication::sendEvent(w, &e);
-}
+using quiltora_test::App;
+using quiltora_test::RunProgram;
+using quiltora_test::SendMouse;
 
 void ClickWidget(QWidget* w) {
     QPoint c = w->rect().center();

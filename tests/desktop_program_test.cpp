@@ -39,14 +39,11 @@ using quiltora_test::Poll;
 
 namespace {
 
+using quiltora_test::RunProgram;
+using quiltora_test::SendMouse;
+
 constexpr int kW = 640, kH = 480;
 
-int RunProgram() {
-    static char name[] = "quiltoras";
-    static char* argv[] = {name, nullptr};
-    quiltora_test::UseFreshStateFolder();  // never the real home's state
-    return RunGame(1, argv);
-}
 // The click: on the shape bar's first button, which stages its piece.
 constexpr int kClickX = 150, kClickY = 60;
 
@@ -131,11 +128,6 @@ size_t ShownDifferences(pd::SurfaceView* view, const std::vector<uint32_t>& pixe
         for (int x = 0; x < p.width; ++x)
             n += (shot.pixel(p.x + x, p.y + y) & 0xFFFFFF) != (reference.pixels()[size_t(y) * p.width + x] & 0xFFFFFF);
     return n;
-}
-
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
 }
 
 size_t Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {

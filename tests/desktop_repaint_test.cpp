@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "QUILTORA.h"
+#include "tests/support/desktop_app.h"
 #include "tests/support/private_config.h"
 #include "platform/backend.h"
 #include "platform/desktop/qt_backend.h"
@@ -31,26 +32,9 @@ using namespace play_test;
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "desktop_repaint_test";
-    static char* argv[] = {name, nullptr};
-    quiltora_test::UsePrivateConfigHome();
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-int RunProgram() {
-    static char name[] = "quiltoras";
-    static char* argv[] = {name, nullptr};
-    quiltora_test::UseFreshStateFolder();  // never the real home's state
-    return RunGame(1, argv);
-}
-
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using quiltora_test::App;
+using quiltora_test::RunProgram;
+using quiltora_test::SendMouse;
 
 using Step = std::pair<const char*, std::function<bool()>>;
 

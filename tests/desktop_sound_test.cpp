@@ -19,6 +19,7 @@
 #include "platform/desktop/sdl_audio.h"
 #include "shell/run_game.h"
 #include "tests/play_scenarios.h"
+#include "tests/support/desktop_app.h"
 #include "tests/support/private_config.h"
 
 namespace pd = platform::desktop;
@@ -26,21 +27,8 @@ using namespace play_test;
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "desktop_sound_test";
-    static char* argv[] = {name, nullptr};
-    quiltora_test::UsePrivateConfigHome();
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-int RunProgram() {
-    static char name[] = "quiltoras";
-    static char* argv[] = {name, nullptr};
-    quiltora_test::UseFreshStateFolder();  // never the real home's state
-    return RunGame(1, argv);
-}
+using quiltora_test::App;
+using quiltora_test::RunProgram;
 
 void Click(pd::SurfaceView* v, int x, int y) {
     QPoint at = v->ClientToView(x, y);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QObject>
 #include <QTimer>
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "shell/run_game.h"
+#include "tests/support/headless_game.h"
 #include "tests/support/private_config.h"
 
 namespace quiltora_test {
@@ -21,6 +25,22 @@ inline QApplication& App() {
     UsePrivateConfigHome();
     static QApplication* app = new QApplication(argc, argv);
     return *app;
+}
+
+// Runs the real program as its main() would, with a state folder of its own (never the
+// real home's).
+inline int RunProgram() {
+    static char name[] = "quiltoras";
+    static char* argv[] = {name, nullptr};
+    UseFreshStateFolder();
+    return RunGame(1, argv);
+}
+
+// Delivers a mouse event to a widget, at a point in its own coordinates.
+inline void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, mods);
+    QApplication::sendEvent(w, &e);
 }
 
 // Runs step every 10 ms from the event loop once the caller's loop runs, until step stops
