@@ -1,9 +1,34 @@
 #include "platform/scaled_copy.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
+
+void ScaledCopy::Pixels::Reserve(size_t count) {
+    if (count <= capacity_) return;
+    std::free(words_);
+    words_ = nullptr;
+    capacity_ = 0;
+    // Not cleared: the whole copy is drawn before it is shown. A large one (a board
+    // enlarged to a big screen is 20 MB) is asked for in huge pages where the system has
+    // them, so that first touching it costs a few faults rather than thousands.
+    constexpr size_t kHuge = size_t(2) << 20;
+    size_t bytes = count * sizeof(uint32_t);
+    if (bytes >= 2 * kHuge) {
+        bytes = (bytes + kHuge - 1) / kHuge * kHuge;
+        words_ = static_cast<uint32_t*>(std::aligned_alloc(kHuge, bytes));
+#ifdef MADV_HUGEPAGE
+        if (words_) madvise(words_, bytes, MADV_HUGEPAGE);
+#endif
+    }
+    if (!words_) words_ = static_cast<uint32_t*>(std::malloc(bytes));
+    if (!words_) throw std::bad_alloc();
+    capacity_ = bytes / sizeof(uint32_t);
+}
 
 void ScaledCopy::MakeTaps(int src, int shown, std::vector<Taps>* taps, std::vector<uint16_t>* weights) {
     taps->assign(size_t(std::max(shown, 0)), Taps{});
@@ -47,7 +72,9 @@ void ScaledCopy::Resize(int srcWidth, int srcHeight, int width, int height) {
         factor_ = width_ / srcWidth_;
     MakeTaps(srcWidth_, width_, &cols_, &colWeights_);
     MakeTaps(srcHeight_, height_, &rows_, &rowWeights_);
-    pixels_.assign(size_t(width_) * size_t(height_), Pack(0, 0, 0));
+    maxRowTaps_ = 0;
+    for (const Taps& t : rows_) maxRowTaps_ = std::max(maxRowTaps_, t.count);
+    pixels_.Reserve(size_t(width_) * size_t(height_));
 }
 
 uint32_t ScaledCopy::Pack(uint32_t r, uint32_t g, uint32_t b) const {
@@ -58,6 +85,143 @@ uint32_t ScaledCopy::Pack(uint32_t r, uint32_t g, uint32_t b) const {
 uint32_t ScaledCopy::Convert(uint32_t c) const {
     return order_ == PixelOrder::Argb32 ? 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)
                                         : 0xFF000000u | (c & 0xFFFFFF);
+}
+
+namespace {
+
+// One drawing row repeated f times across [left, right) of a shown row, at a whole
+// factor F known to the compiler (the common 2, 3 and 4 become plain stores).
+template <int F, typename ConvertFn>
+void RepeatRow(const uint32_t* in, uint32_t* out, int left, int right, int f, ConvertFn convert) {
+    const int step = F > 0 ? F : f;
+    int x = left;
+    int i = x / step;
+    // A part-pixel at the left edge (the rectangle need not start on a pixel's square).
+    for (int end = std::min(right, (i + 1) * step); x < end && x % step != 0; ++x) out[x] = convert(in[i]);
+    if (x % step == 0) i = x / step;
+    for (; x + step <= right; x += step, ++i) {
+        uint32_t c = convert(in[i]);
+        for (int k = 0; k < step; ++k) out[x + k] = c;
+    }
+    for (; x < right; ++x) out[x] = convert(in[x / step]);
+}
+
+}  // namespace
+
+void ScaledCopy::UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r) {
+    const int f = factor_;
+    auto convert = [this](uint32_t c) { return Convert(c); };
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* out = pixels_.get() + size_t(y) * size_t(width_);
+        // Each drawing row shows as f equal rows: the first is made, the others copied.
+        if (y > r.top && y % f != 0) {
+            std::memcpy(out + r.left, out - width_ + r.left, size_t(r.right - r.left) * 4);
+            continue;
+        }
+        const uint32_t* in = src + size_t(y / f) * size_t(srcStride);
+        switch (f) {
+            case 1: RepeatRow<1>(in, out, r.left, r.right, f, convert); break;
+            case 2: RepeatRow<2>(in, out, r.left, r.right, f, convert); break;
+            case 3: RepeatRow<3>(in, out, r.left, r.right, f, convert); break;
+            case 4: RepeatRow<4>(in, out, r.left, r.right, f, convert); break;
+            default: RepeatRow<0>(in, out, r.left, r.right, f, convert); break;
+        }
+    }
+}
+
+void ScaledCopy::SumRow(const uint32_t* in, int left, int right, uint16_t* sums) const {
+    // Per shown column, each channel's colour weighted by the column's share of the
+    // drawing pixels under it (at most 255 * 256, kept unrounded); red, green and blue
+    // each in a run of their own, so that the rows below combine them a run at a time.
+    const int n = right - left;
+    uint16_t *red = sums, *green = sums + n, *blue = sums + 2 * n;
+    for (int k = 0; k < n; ++k) {
+        const Taps& tx = cols_[size_t(left + k)];
+        const uint32_t* c = in + tx.first;
+        if (tx.count == 1) {
+            red[k] = uint16_t((c[0] & 0xFF) << 8);
+            green[k] = uint16_t(c[0] & 0xFF00);
+            blue[k] = uint16_t((c[0] >> 8) & 0xFF00);
+            continue;
+        }
+        const uint16_t* wx = colWeights_.data() + tx.weightsAt;
+        uint32_t sr = 0, sg = 0, sb = 0;
+        for (int i = 0; i < tx.count; ++i) {
+            sr += (c[i] & 0xFF) * wx[i];
+            sg += ((c[i] >> 8) & 0xFF) * wx[i];
+            sb += ((c[i] >> 16) & 0xFF) * wx[i];
+        }
+        red[k] = uint16_t(sr);
+        green[k] = uint16_t(sg);
+        blue[k] = uint16_t(sb);
+    }
+}
+
+namespace {
+
+// Shown pixels from channel levels already rounded to 0..255.
+void PackRun(const uint32_t* red, const uint32_t* green, const uint32_t* blue, int n, bool argb, uint32_t* out) {
+    if (argb)
+        for (int x = 0; x < n; ++x) out[x] = 0xFF000000u | (red[x] << 16) | (green[x] << 8) | blue[x];
+    else
+        for (int x = 0; x < n; ++x) out[x] = 0xFF000000u | (blue[x] << 16) | (green[x] << 8) | red[x];
+}
+
+}  // namespace
+
+void ScaledCopy::UpdateAnySize(const uint32_t* src, int srcStride, const ViewRect& r) {
+    // Separable: each drawing row the rectangle reads is first weighted across (once, not
+    // once for every shown row it lies under), then the shown rows weight those rows down.
+    // The sums are the same products as weighting both ways at once, rounded once.
+    const int n = r.right - r.left;
+    const int ring = std::max(maxRowTaps_, 1);
+    const bool argb = order_ == PixelOrder::Argb32;
+    rowSums_.resize(size_t(ring) * size_t(n) * 3);
+    levels_.resize(size_t(n) * 3);
+    uint32_t *red = levels_.data(), *green = red + n, *blue = green + n;
+    std::vector<int> slotRow(size_t(ring), -1);  // which drawing row each slot holds
+    auto sumsOf = [&](int sy) {
+        uint16_t* sums = rowSums_.data() + size_t(sy % ring) * size_t(n) * 3;
+        if (slotRow[size_t(sy % ring)] != sy) {
+            SumRow(src + size_t(sy) * size_t(srcStride), r.left, r.right, sums);
+            slotRow[size_t(sy % ring)] = sy;
+        }
+        return sums;
+    };
+    for (int y = r.top; y < r.bottom; ++y) {
+        const Taps& ty = rows_[size_t(y)];
+        uint32_t* out = pixels_.get() + size_t(y) * size_t(width_) + r.left;
+        // A row made of the same single drawing row as the one above it is the same row:
+        // most rows are, so they are copied rather than made again.
+        if (y > r.top && ty.count == 1) {
+            const Taps& above = rows_[size_t(y - 1)];
+            if (above.count == 1 && above.first == ty.first) {
+                std::memcpy(out, out - width_, size_t(n) * 4);
+                continue;
+            }
+        }
+        const uint16_t* wy = rowWeights_.data() + ty.weightsAt;
+        if (ty.count == 1) {
+            const uint16_t* h = sumsOf(ty.first);
+            for (int k = 0; k < 3 * n; ++k) red[k] = (uint32_t(h[k]) + 128u) >> 8;
+        } else if (ty.count == 2) {
+            const uint16_t* a = sumsOf(ty.first);
+            const uint16_t* b = sumsOf(ty.first + 1);
+            const uint32_t wa = wy[0], wb = wy[1];
+            // Weights total 256 * 256: round to the nearest level.
+            for (int k = 0; k < 3 * n; ++k) red[k] = (a[k] * wa + b[k] * wb + 32768u) >> 16;
+        } else {
+            // Over more drawing rows (a drawing shown smaller than it is): summed row by row.
+            for (int k = 0; k < 3 * n; ++k) red[k] = 32768u;
+            for (int j = 0; j < ty.count; ++j) {
+                const uint16_t* h = sumsOf(ty.first + j);
+                const uint32_t w = wy[j];
+                for (int k = 0; k < 3 * n; ++k) red[k] += h[k] * w;
+            }
+            for (int k = 0; k < 3 * n; ++k) red[k] >>= 16;
+        }
+        PackRun(red, green, blue, n, argb, out);
+    }
 }
 
 ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int top, int right, int bottom) {
@@ -76,62 +240,11 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
     r.top = std::max(r.top, 0);
     r.right = std::min(r.right, width_);
     r.bottom = std::min(r.bottom, height_);
-
-    if (factor_ > 0) {
-        // A whole factor: each drawing pixel is repeated, each row copied factor times.
-        const int f = factor_;
-        for (int y = r.top; y < r.bottom; ++y) {
-            uint32_t* out = pixels_.data() + size_t(y) * size_t(width_);
-            if (y > r.top && y % f != 0) {
-                std::memcpy(out + r.left, out - width_ + r.left, size_t(r.right - r.left) * 4);
-                continue;
-            }
-            const uint32_t* in = src + size_t(y / f) * size_t(srcStride);
-            int x = r.left;
-            for (int i = x / f; x < r.right; ++i) {
-                uint32_t c = Convert(in[i]);
-                int end = std::min(r.right, (i + 1) * f);
-                for (; x < end; ++x) out[x] = c;
-            }
-        }
-        return r;
-    }
-
-    for (int y = r.top; y < r.bottom; ++y) {
-        const Taps& ty = rows_[size_t(y)];
-        const uint16_t* wy = rowWeights_.data() + ty.weightsAt;
-        uint32_t* out = pixels_.data() + size_t(y) * size_t(width_);
-        // A row made of the same single drawing row as the one above it is the same row:
-        // most rows are, so they are copied rather than computed again.
-        if (y > r.top && ty.count == 1) {
-            const Taps& above = rows_[size_t(y - 1)];
-            if (above.count == 1 && above.first == ty.first) {
-                std::memcpy(out + r.left, out - width_ + r.left, size_t(r.right - r.left) * 4);
-                continue;
-            }
-        }
-        for (int x = r.left; x < r.right; ++x) {
-            const Taps& tx = cols_[size_t(x)];
-            if (ty.count == 1 && tx.count == 1) {
-                out[x] = Convert(src[size_t(ty.first) * size_t(srcStride) + size_t(tx.first)]);
-                continue;
-            }
-            const uint16_t* wx = colWeights_.data() + tx.weightsAt;
-            uint32_t sr = 0, sg = 0, sb = 0;
-            for (int j = 0; j < ty.count; ++j) {
-                const uint32_t* in = src + size_t(ty.first + j) * size_t(srcStride) + size_t(tx.first);
-                for (int i = 0; i < tx.count; ++i) {
-                    uint32_t w = uint32_t(wy[j]) * wx[i];
-                    uint32_t c = in[i];
-                    sr += (c & 0xFF) * w;
-                    sg += ((c >> 8) & 0xFF) * w;
-                    sb += ((c >> 16) & 0xFF) * w;
-                }
-            }
-            // Weights total 256 * 256: round to the nearest level.
-            out[x] = Pack((sr + 32768) >> 16, (sg + 32768) >> 16, (sb + 32768) >> 16);
-        }
-    }
+    if (r.left >= r.right || r.top >= r.bottom) return {};
+    if (factor_ > 0)
+        UpdateAtFactor(src, srcStride, r);
+    else
+        UpdateAnySize(src, srcStride, r);
     return r;
 }
 

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "platform/scaling.h"
@@ -32,8 +34,9 @@ public:
     int height() const { return height_; }
     int srcWidth() const { return srcWidth_; }
     int srcHeight() const { return srcHeight_; }
-    const uint32_t* pixels() const { return pixels_.data(); }
-    uint32_t* pixels() { return pixels_.data(); }
+    // The shown pixels, width() a row; undefined after Resize until updated whole.
+    const uint32_t* pixels() const { return pixels_.get(); }
+    uint32_t* pixels() { return pixels_.get(); }
 
     // Redraws what shows drawing pixels [left, right) x [top, bottom) (clipped to the
     // drawing), from src: srcWidth x srcHeight words 0x00bbggrr, srcStride words a row.
@@ -50,6 +53,12 @@ private:
         int weightsAt = 0;
     };
     static void MakeTaps(int src, int shown, std::vector<Taps>* taps, std::vector<uint16_t>* weights);
+    // The two ways of redrawing the view rectangle r: at a whole factor, and at any size.
+    void UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r);
+    void UpdateAnySize(const uint32_t* src, int srcStride, const ViewRect& r);
+    // A drawing row weighted across for the shown columns [left, right): the red sums of
+    // the columns, then the green, then the blue.
+    void SumRow(const uint32_t* in, int left, int right, uint16_t* sums) const;
     uint32_t Convert(uint32_t colorref) const;
     uint32_t Pack(uint32_t r, uint32_t g, uint32_t b) const;
 
@@ -58,7 +67,26 @@ private:
     int factor_ = 0;  // a whole factor, or 0
     std::vector<Taps> cols_, rows_;
     std::vector<uint16_t> colWeights_, rowWeights_;
-    std::vector<uint32_t> pixels_;
+    // Drawing rows weighted across, kept while the shown rows under them are made: as
+    // many as one shown row spans (a ring of them), and one shown row's channel levels.
+    int maxRowTaps_ = 0;
+    std::vector<uint16_t> rowSums_;
+    std::vector<uint32_t> levels_;
+    // The shown pixels' storage: kept when a resize needs no more.
+    class Pixels {
+    public:
+        Pixels() = default;
+        Pixels(const Pixels&) = delete;
+        Pixels& operator=(const Pixels&) = delete;
+        ~Pixels() { std::free(words_); }
+        void Reserve(size_t count);
+        uint32_t* get() const { return words_; }
+
+    private:
+        uint32_t* words_ = nullptr;
+        size_t capacity_ = 0;
+    };
+    Pixels pixels_;
 };
 
 }  // namespace platform

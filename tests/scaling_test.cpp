@@ -4,6 +4,9 @@
 // only where the drawing changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -296,10 +299,43 @@ TEST_P(AnySize, UpdatingAChangedRectangleEqualsACopyOfTheWhole) {
     EXPECT_EQ(touchedOutside, 0);
 }
 
+// Each shown pixel is the average of the drawing under it, weighted by area, to within the
+// rounding of the weights: computed here the long way, in floating point.
+TEST_P(AnySize, EachPixelIsTheAreaWeightedAverageOfTheDrawingUnderIt) {
+    const int w = GetParam().w, h = GetParam().h;
+    std::vector<uint32_t> src = Pattern(kW, kH, 9);
+    ScaledCopy copy;
+    copy.Resize(kW, kH, w, h);
+    copy.UpdateAll(src.data(), kW);
+    // How much of shown pixel d (of shown) drawing pixel i (of n) covers, as a share of d.
+    auto share = [](int d, int shown, int i, int n) {
+        double from = double(d) * n / shown, to = double(d + 1) * n / shown;
+        return std::max(0.0, std::min(to, i + 1.0) - std::max(from, double(i))) / (to - from);
+    };
+    int worst = 0;
+    const int step = std::max(1, std::min(w, h) / 150);
+    for (int y = 0; y < h; y += step)
+        for (int x = 0; x < w; x += step) {
+            double sum[3] = {0, 0, 0};
+            for (int j = y * kH / h; j < kH && j * h < (y + 1) * kH; ++j)
+                for (int i = x * kW / w; i < kW && i * w < (x + 1) * kW; ++i) {
+                    double a = share(y, h, j, kH) * share(x, w, i, kW);
+                    uint32_t c = src[size_t(j) * kW + i];
+                    for (int k = 0; k < 3; ++k) sum[k] += a * ((c >> (8 * k)) & 0xFF);
+                }
+            uint32_t shown = copy.pixels()[size_t(y) * w + x];
+            const int got[3] = {int((shown >> 16) & 0xFF), int((shown >> 8) & 0xFF), int(shown & 0xFF)};
+            for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(got[k] - int(std::lround(sum[k]))));
+        }
+    // Weights are kept in 256ths a direction, so a blend may land one level off.
+    EXPECT_LE(worst, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, AnySize,
                          ::testing::Values(ViewSize{640, 480}, ViewSize{760, 570}, ViewSize{984, 738},
                                            ViewSize{1280, 960}, ViewSize{1400, 1050}, ViewSize{1920, 1440},
-                                           ViewSize{400, 300}, ViewSize{2880, 2160}),
+                                           ViewSize{400, 300}, ViewSize{2880, 2160}, ViewSize{2600, 1950},
+                                           ViewSize{100, 75}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
 TEST(ScaledCopy, WritesTheOrderTheScreenWants) {
