@@ -1,13 +1,15 @@
 // What a drag step costs on a real screen: the game's CPU time for one mouse move of a
-// drag (the message, the inverted outlines, the scaled copy of the changed square and its
-// copy to the X server) against a minimal Qt widget that repaints a square of the same
-// size at the same scale. Both run in this one process, one after the other, at 2x, 3x
-// and 4x (the view is made exactly 640 x 480 times the factor).
+// drag (the mouse event, the message, the inverted outlines, the scaled copy of the
+// changed square and its copy to the X server) against a minimal Qt widget that gets the
+// same mouse move and repaints the same square at the same scale. Both run in this one
+// process, side by side, at 2x, 3x and 4x (the view is made exactly 640 x 480 times the
+// factor), in blocks taken in turns (game, widget, game, ...), so that both meet the same
+// machine; the figures are the medians of the blocks.
 //
-//   Xvfb :7 -screen 0 2600x2000x24 &
-//   DISPLAY=:7 build/screen_drag_bench [steps]
+//   Xvfb :7 -screen 0 5200x2000x24 &
+//   DISPLAY=:7 build/screen_drag_bench [steps a block] [blocks of each]
 //
-// Needs an X display without a window manager (the bench sizes the window itself).
+// Needs an X display without a window manager (the bench places the windows itself).
 #include <time.h>
 
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "QUILTORA.h"
@@ -40,24 +43,31 @@ double CpuMicros() {
     return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
 }
 
-// Counts the paints a widget gets.
+// Counts the paints a widget gets and keeps the last one's rectangle.
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    QRect last;
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            last = static_cast<QPaintEvent*>(e)->rect();
+        }
         return false;
     }
 };
 
-// The minimal widget: a picture already at the shown size, of which each paint copies the
-// exposed part.
+// The yardstick: a minimal Qt widget doing what a drag step needs at the least. Each mouse
+// move repaints the square the game's step repaints, copying it from a picture already at
+// the shown size.
 class MinimalView : public QWidget {
 public:
     explicit MinimalView(QImage image) : image_(std::move(image)) { setAttribute(Qt::WA_OpaquePaintEvent); }
     int paints = 0;
+    QRect square;
 
 protected:
+    void mouseMoveEvent(QMouseEvent*) override { update(square); }
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -74,15 +84,20 @@ void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
     QApplication::sendEvent(w, &e);
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 struct Result {
     int factor = 0;
-    double game = 0;     // us of CPU a step
-    double minimal = 0;
-    QRect square;        // the changed square of one step, in view pixels
+    QRect square;                      // the changed square of one step, in view pixels
+    std::vector<double> game, minimal;  // us of CPU a step, one figure a block
 };
 
 constexpr int kFactors[] = {2, 3, 4};
-int g_steps = 400;
+int g_steps = 200;  // steps a block
+int g_rounds = 7;   // blocks of each, taken in turns
 std::vector<Result> g_results;
 
 int RunProgram() {
@@ -91,32 +106,58 @@ int RunProgram() {
     return RunGame(1, argv);
 }
 
-// The square's outline box in client pixels, grown by the step's travel.
-QRect OutlineBox(int travel) {
-    int l = 9999, t = 9999, r = -9999, b = -9999;
-    for (int i = 0; i < 4; ++i) {
-        l = std::min<int>(l, SHAPE[3].ptcurr[i].x);
-        t = std::min<int>(t, SHAPE[3].ptcurr[i].y);
-        r = std::max<int>(r, SHAPE[3].ptcurr[i].x);
-        b = std::max<int>(b, SHAPE[3].ptcurr[i].y);
+// One block of drag steps: a move sent, and the next only once the last one's paint is
+// done. Returns false while the block runs, true (with the CPU per step) at its end.
+class Block {
+public:
+    void Start(int paintsNow) {
+        sent_ = 0;
+        seen_ = paintsNow;
+        start_ = CpuMicros();
     }
-    return QRect(QPoint(l, t), QPoint(r + travel + 1, b + 1));
-}
+    // Call at every turn of the event loop; send(i) sends step i.
+    bool Turn(int paintsNow, const std::function<void(int)>& send, double* perStep) {
+        if (sent_ > 0 && paintsNow == seen_) return false;  // the last step has not been painted
+        seen_ = paintsNow;
+        if (sent_ == g_steps) {
+            *perStep = (CpuMicros() - start_) / g_steps;
+            return true;
+        }
+        send(sent_++);
+        return false;
+    }
 
-void MeasureGame(pd::QtBackend& backend) {
+private:
+    int sent_ = 0, seen_ = 0;
+    double start_ = 0;
+};
+
+void Measure(pd::QtBackend& backend) {
     PaintCounter counter;
-    enum { About, Stage, Size, Press, Step, Release, Exit } stage = About;
+    enum { About, Stage, Size, Press, Probe, GameBlock, MinimalBlock, Release, Exit } stage = About;
     size_t which = 0;
-    int sent = 0, seen = 0;
-    double start = 0;
-    QPoint at;
+    int round = 0;
+    QPoint at, minimalAt;
     const int travel = 6;  // client pixels a step
+    std::unique_ptr<MinimalView> minimal;
+    Block block;
+    Result result;
     QTimer timer;
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         pd::GameWindow* w = backend.mainWindow();
         if (!w) return;
         pd::SurfaceView* v = w->view();
+        const int f = kFactors[which];
+        auto gameStep = [&](int i) {
+            SendMouse(v, QEvent::MouseMove, at + QPoint((i % 2 == 0 ? travel : 0) * f, 0), Qt::NoButton,
+                      Qt::LeftButton);
+        };
+        auto minimalStep = [&](int i) {
+            SendMouse(minimal.get(), QEvent::MouseMove, minimalAt + QPoint((i % 2 == 0 ? travel : 0) * f, 0),
+                      Qt::NoButton, Qt::LeftButton);
+        };
+        double perStep = 0;
         switch (stage) {
             case About:
                 if (!backend.dialog()) return;
@@ -138,13 +179,21 @@ void MeasureGame(pd::QtBackend& backend) {
                 return;
             }
             case Size: {
-                int f = kFactors[which];
                 QSize want(640 * f, 480 * f);
                 if (v->size() != want) {
                     w->showNormal();
                     w->setGeometry(0, 0, want.width(), want.height() + w->menuBar()->height());
                     return;
                 }
+                if (!minimal) {
+                    // Beside the game's window, so that neither covers the other.
+                    QImage image(want, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(QColor(224, 224, 224));
+                    minimal = std::make_unique<MinimalView>(image);
+                    minimal->setGeometry(want.width() + 20, 0, want.width(), want.height());
+                    minimal->show();
+                }
+                if (minimal->paints == 0) return;
                 stage = Press;
                 return;
             }
@@ -155,31 +204,49 @@ void MeasureGame(pd::QtBackend& backend) {
                 // Past the drag distance, so that the drag has begun before the steps count.
                 SendMouse(v, QEvent::MouseMove, at + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
                 SendMouse(v, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-                sent = seen = 0;
-                stage = Step;
+                minimalAt = at;
+                SendMouse(minimal.get(), QEvent::MouseButtonPress, minimalAt, Qt::LeftButton, Qt::LeftButton);
+                block.Start(counter.paints);
+                stage = Probe;
                 return;
-            case Step: {
-                if (counter.paints == seen && sent > 0) return;  // the last step has not reached the screen
-                seen = counter.paints;
-                if (sent == 0) start = CpuMicros();
-                if (sent == g_steps) {
-                    Result r;
-                    r.factor = kFactors[which];
-                    r.game = (CpuMicros() - start) / g_steps;
-                    QRect box = OutlineBox(travel);
-                    r.square = QRect(box.topLeft() * r.factor, box.size() * r.factor);
-                    g_results.push_back(r);
-                    stage = Release;
-                    return;
-                }
-                int f = kFactors[which];
-                QPoint to = at + QPoint((sent % 2 == 0 ? travel : 0) * f, 0);
-                SendMouse(v, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-                ++sent;
+            case Probe: {
+                // A few steps first: they show the square the game repaints, which the
+                // yardstick then repaints too.
+                int probeSteps = g_steps;
+                g_steps = 4;
+                bool done = block.Turn(counter.paints, gameStep, &perStep);
+                g_steps = probeSteps;
+                if (!done) return;
+                result = Result();
+                result.factor = f;
+                result.square = counter.last;
+                minimal->square = counter.last;
+                round = 0;
+                block.Start(counter.paints);
+                stage = GameBlock;
                 return;
             }
+            case GameBlock:
+                if (!block.Turn(counter.paints, gameStep, &perStep)) return;
+                result.game.push_back(perStep);
+                block.Start(minimal->paints);
+                stage = MinimalBlock;
+                return;
+            case MinimalBlock:
+                if (!block.Turn(minimal->paints, minimalStep, &perStep)) return;
+                result.minimal.push_back(perStep);
+                if (++round < g_rounds) {
+                    block.Start(counter.paints);
+                    stage = GameBlock;
+                    return;
+                }
+                g_results.push_back(result);
+                stage = Release;
+                return;
             case Release:
                 SendMouse(v, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+                SendMouse(minimal.get(), QEvent::MouseButtonRelease, minimalAt, Qt::LeftButton, Qt::NoButton);
+                minimal.reset();
                 if (++which < std::size(kFactors)) {
                     stage = Size;
                 } else {
@@ -197,54 +264,33 @@ void MeasureGame(pd::QtBackend& backend) {
     RunProgram();
 }
 
-void MeasureMinimal(Result& r) {
-    QImage image(640 * r.factor, 480 * r.factor, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(224, 224, 224));
-    MinimalView view(image);
-    view.setGeometry(0, 0, image.width(), image.height());
-    view.show();
-    int sent = 0, seen = -1;
-    double start = 0;
-    bool done = false;
-    QTimer timer;
-    timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (!view.isVisible() || view.paints == 0) return;
-        if (seen == view.paints) return;
-        seen = view.paints;
-        if (sent == 0) start = CpuMicros();
-        if (sent == g_steps) {
-            r.minimal = (CpuMicros() - start) / g_steps;
-            done = true;
-            timer.stop();
-            return;
-        }
-        view.update(r.square);
-        ++sent;
-    });
-    timer.start();
-    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "screen_drag_bench needs an X display (Xvfb :7 -screen 0 2600x2000x24)\n");
+        std::fprintf(stderr, "screen_drag_bench needs an X display (Xvfb :7 -screen 0 5200x2000x24)\n");
         return 2;
     }
     if (argc > 1) g_steps = std::max(10, std::atoi(argv[1]));
+    if (argc > 2) g_rounds = std::max(1, std::atoi(argv[2]));
     QApplication app(argc, argv);
     pd::ApplyProgramIdentity({"QUILTORAs", "quiltoras", "icons/hicolor/32x32/apps/quiltoras.png"});
     pd::SdlAudio audio;
     pd::QtBackend backend(&audio);
     platform::SetBackend(&backend);
-    MeasureGame(backend);
+    Measure(backend);
     platform::SetBackend(nullptr);
-    for (Result& r : g_results) MeasureMinimal(r);
-    std::printf("| Scale | Changed square | Game, CPU per step | Minimal Qt widget | Ratio |\n|---|---|---|---|---|\n");
-    for (const Result& r : g_results)
-        std::printf("| %dx | %d x %d | %.0f us | %.0f us | %.2f |\n", r.factor, r.square.width(), r.square.height(),
-                    r.game, r.minimal, r.minimal > 0 ? r.game / r.minimal : 0.0);
+    std::printf("| Scale | Changed square | Game, CPU per step | Minimal Qt widget | Ratio | Ratio, block by block |\n"
+                "|---|---|---|---|---|---|\n");
+    for (const Result& r : g_results) {
+        double game = Median(r.game), minimal = Median(r.minimal);
+        std::vector<double> ratios;
+        for (size_t i = 0; i < r.game.size() && i < r.minimal.size(); ++i)
+            if (r.minimal[i] > 0) ratios.push_back(r.game[i] / r.minimal[i]);
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("| %dx | %d x %d | %.0f us | %.0f us | %.2f | %.2f to %.2f |\n", r.factor, r.square.width(),
+                    r.square.height(), game, minimal, minimal > 0 ? game / minimal : 0.0,
+                    ratios.empty() ? 0.0 : ratios.front(), ratios.empty() ? 0.0 : ratios.back());
+    }
     return g_results.size() == std::size(kFactors) ? 0 : 1;
 }
