@@ -1,6 +1,6 @@
-// The scaled copy of the board at work: redrawing the square a drag step changes (52 x 46
-// board pixels) at whole factors 2, 3 and 4 and at a size between them, and building the
-// whole copy as the first paint does, at 2x and at 2600 x 1950.
+// The scaled copy of the board at work: a drag step (the outline of a 45 x 45 square moved
+// by 6 pixels, in a 52 x 46 rectangle) at whole factors 2, 3 and 4 and at a size between
+// them, and the whole copy made as at a first paint, at 2x and at 2600 x 1950.
 // Run: build/scaled_copy_bench
 #include <benchmark/benchmark.h>
 
@@ -19,14 +19,27 @@ std::vector<uint32_t> Board() {
     return pixels;
 }
 
+// The board with the outline of a square inverted, its left edge at column x.
+std::vector<uint32_t> WithOutline(std::vector<uint32_t> pixels, int x) {
+    for (int i = 0; i < 45; ++i) {
+        pixels[size_t(207) * 640 + size_t(x + i)] ^= 0xFFFFFF;
+        pixels[size_t(251) * 640 + size_t(x + i)] ^= 0xFFFFFF;
+        pixels[size_t(207 + i) * 640 + size_t(x)] ^= 0xFFFFFF;
+        pixels[size_t(207 + i) * 640 + size_t(x + 44)] ^= 0xFFFFFF;
+    }
+    return pixels;
+}
+
 void BM_DragSquare(benchmark::State& state) {
     const int width = int(state.range(0)), height = width * 3 / 4;
-    std::vector<uint32_t> board = Board();
+    std::vector<uint32_t> steps[2] = {WithOutline(Board(), 160), WithOutline(Board(), 166)};
     platform::ScaledCopy copy;
     copy.Resize(640, 480, width, height);
-    copy.UpdateAll(board.data(), 640);
+    copy.UpdateAll(steps[0].data(), 640);
+    int step = 0;
     for (auto _ : state) {
-        copy.Update(board.data(), 640, 160, 207, 212, 253);
+        step ^= 1;
+        copy.Update(steps[step].data(), 640, 160, 207, 212, 253);
         benchmark::DoNotOptimize(copy.pixels());
         benchmark::ClobberMemory();
     }

@@ -75,6 +75,7 @@ void ScaledCopy::Resize(int srcWidth, int srcHeight, int width, int height) {
     maxRowTaps_ = 0;
     for (const Taps& t : rows_) maxRowTaps_ = std::max(maxRowTaps_, t.count);
     pixels_.Reserve(size_t(width_) * size_t(height_));
+    drawing_.assign(size_t(srcWidth_) * size_t(srcHeight_), 0);
 }
 
 uint32_t ScaledCopy::Pack(uint32_t r, uint32_t g, uint32_t b) const {
@@ -179,12 +180,12 @@ void ScaledCopy::UpdateAnySize(const uint32_t* src, int srcStride, const ViewRec
     rowSums_.resize(size_t(ring) * size_t(n) * 3);
     levels_.resize(size_t(n) * 3);
     uint32_t *red = levels_.data(), *green = red + n, *blue = green + n;
-    std::vector<int> slotRow(size_t(ring), -1);  // which drawing row each slot holds
+    slotRow_.assign(size_t(ring), -1);  // which drawing row each slot holds
     auto sumsOf = [&](int sy) {
         uint16_t* sums = rowSums_.data() + size_t(sy % ring) * size_t(n) * 3;
-        if (slotRow[size_t(sy % ring)] != sy) {
+        if (slotRow_[size_t(sy % ring)] != sy) {
             SumRow(src + size_t(sy) * size_t(srcStride), r.left, r.right, sums);
-            slotRow[size_t(sy % ring)] = sy;
+            slotRow_[size_t(sy % ring)] = sy;
         }
         return sums;
     };
@@ -224,12 +225,7 @@ void ScaledCopy::UpdateAnySize(const uint32_t* src, int srcStride, const ViewRec
     }
 }
 
-ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int top, int right, int bottom) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, srcWidth_);
-    bottom = std::min(bottom, srcHeight_);
-    if (!src || left >= right || top >= bottom || width_ == 0 || height_ == 0) return {};
+ViewRect ScaledCopy::ViewOf(int left, int top, int right, int bottom) const {
     Placement whole;
     whole.width = width_;
     whole.height = height_;
@@ -240,11 +236,123 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
     r.top = std::max(r.top, 0);
     r.right = std::min(r.right, width_);
     r.bottom = std::min(r.bottom, height_);
-    if (r.left >= r.right || r.top >= r.bottom) return {};
+    return r;
+}
+
+ViewRect ScaledCopy::UpdateAll(const uint32_t* src, int srcStride) {
+    if (!src || width_ == 0 || height_ == 0 || srcWidth_ == 0 || srcHeight_ == 0) return {};
+    for (int y = 0; y < srcHeight_; ++y)
+        std::memcpy(drawing_.data() + size_t(y) * size_t(srcWidth_), src + size_t(y) * size_t(srcStride),
+                    size_t(srcWidth_) * 4);
+    ViewRect r = ViewOf(0, 0, srcWidth_, srcHeight_);
     if (factor_ > 0)
         UpdateAtFactor(src, srcStride, r);
     else
         UpdateAnySize(src, srcStride, r);
+    return r;
+}
+
+ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int top, int right, int bottom) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, srcWidth_);
+    bottom = std::min(bottom, srcHeight_);
+    if (!src || left >= right || top >= bottom || width_ == 0 || height_ == 0) return {};
+    // Only the pixels that differ from the drawing as last copied are redrawn: a drag step
+    // reports the box around two outlines, of which only the lines changed.
+    ViewRect shown{};
+    bool any = false;
+    auto unite = [&](const ViewRect& v) {
+        if (v.left >= v.right || v.top >= v.bottom) return;
+        if (!any) {
+            shown = v;
+            any = true;
+            return;
+        }
+        shown.left = std::min(shown.left, v.left);
+        shown.top = std::min(shown.top, v.top);
+        shown.right = std::max(shown.right, v.right);
+        shown.bottom = std::max(shown.bottom, v.bottom);
+    };
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* in = src + size_t(y) * size_t(srcStride);
+        uint32_t* seen = drawing_.data() + size_t(y) * size_t(srcWidth_);
+        if (std::memcmp(in + left, seen + left, size_t(right - left) * 4) == 0) continue;
+        int x = left;
+        while (x < right) {
+            while (x < right && in[x] == seen[x]) ++x;
+            if (x >= right) break;
+            // A run of changed pixels, taking in gaps too short to be worth a run of their own.
+            constexpr int kGap = 8;
+            int from = x, last = x;
+            for (++x; x < right && x - last <= kGap; ++x)
+                if (in[x] != seen[x]) last = x;
+            int to = last + 1;
+            std::memcpy(seen + from, in + from, size_t(to - from) * 4);
+            if (factor_ > 0)
+                unite(RedrawRunAtFactor(in, y, from, to));
+            else
+                AddToBoxes(y, from, to);
+            x = to;
+        }
+        if (factor_ == 0) CloseBoxesAbove(y);
+    }
+    if (factor_ == 0) {
+        // At other sizes a drawing pixel blends into its neighbours' view pixels: each box
+        // of changes is made again with every view pixel it reaches.
+        CloseBoxesAbove(bottom + 1);
+        for (const ViewRect& box : closed_) {
+            ViewRect v = ViewOf(box.left, box.top, box.right, box.bottom);
+            if (v.left >= v.right || v.top >= v.bottom) continue;
+            UpdateAnySize(src, srcStride, v);
+            unite(v);
+        }
+        closed_.clear();
+    }
+    return shown;
+}
+
+void ScaledCopy::AddToBoxes(int y, int from, int to) {
+    // A run joins a box it touches in the row above (or in this row), so that the outline
+    // of a moved piece makes a few tall boxes rather than a box for every row.
+    constexpr int kReach = 8;
+    for (ViewRect& box : open_) {
+        if (box.bottom < y || from > box.right + kReach || to < box.left - kReach) continue;
+        box.left = std::min(box.left, from);
+        box.right = std::max(box.right, to);
+        box.bottom = y + 1;
+        return;
+    }
+    open_.push_back(ViewRect{from, y, to, y + 1});
+}
+
+void ScaledCopy::CloseBoxesAbove(int y) {
+    // Boxes no run of row y joined are finished.
+    for (size_t i = 0; i < open_.size();) {
+        if (open_[i].bottom <= y) {
+            closed_.push_back(open_[i]);
+            open_[i] = open_.back();
+            open_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+ViewRect ScaledCopy::RedrawRunAtFactor(const uint32_t* in, int y, int from, int to) {
+    const int f = factor_;
+    ViewRect r{from * f, y * f, to * f, (y + 1) * f};
+    auto convert = [this](uint32_t c) { return Convert(c); };
+    uint32_t* out = pixels_.get() + size_t(r.top) * size_t(width_);
+    switch (f) {
+        case 1: RepeatRow<1>(in, out, r.left, r.right, f, convert); break;
+        case 2: RepeatRow<2>(in, out, r.left, r.right, f, convert); break;
+        case 3: RepeatRow<3>(in, out, r.left, r.right, f, convert); break;
+        case 4: RepeatRow<4>(in, out, r.left, r.right, f, convert); break;
+        default: RepeatRow<0>(in, out, r.left, r.right, f, convert); break;
+    }
+    for (int k = 1; k < f; ++k)
+        std::memcpy(out + size_t(k) * size_t(width_) + r.left, out + r.left, size_t(r.right - r.left) * 4);
     return r;
 }
 

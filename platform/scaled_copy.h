@@ -1,7 +1,8 @@
 // A window's drawing at the size it is shown, in the screen's pixel format, kept up to
 // date one changed rectangle at a time, so that a back end only copies it to the screen
 // (a scaling blit of the whole drawing at every paint costs more than the game's own
-// drawing).
+// drawing). It remembers the drawing it shows, and of a changed rectangle redraws only
+// the pixels that really changed: a drag step reports the box around two outlines.
 //
 // The scaling: each shown pixel takes the colours of the drawing pixels under it, weighted
 // by how much of it each covers (a whole-factor enlargement followed by a smooth
@@ -38,11 +39,13 @@ public:
     const uint32_t* pixels() const { return pixels_.get(); }
     uint32_t* pixels() { return pixels_.get(); }
 
-    // Redraws what shows drawing pixels [left, right) x [top, bottom) (clipped to the
-    // drawing), from src: srcWidth x srcHeight words 0x00bbggrr, srcStride words a row.
-    // Returns the rectangle of the copy that was redrawn.
+    // Redraws the whole copy from src (srcWidth x srcHeight words 0x00bbggrr, srcStride
+    // words a row) and keeps that drawing as the one shown. Returns the whole view.
+    ViewRect UpdateAll(const uint32_t* src, int srcStride);
+    // Redraws what shows those of the drawing pixels [left, right) x [top, bottom) (clipped
+    // to the drawing) that differ from the drawing as last shown. Returns the box of the
+    // copy that was redrawn: empty when none of them changed.
     ViewRect Update(const uint32_t* src, int srcStride, int left, int top, int right, int bottom);
-    ViewRect UpdateAll(const uint32_t* src, int srcStride) { return Update(src, srcStride, 0, 0, srcWidth_, srcHeight_); }
 
 private:
     // The drawing pixels one shown column (or row) is made of: count of them from first,
@@ -56,6 +59,15 @@ private:
     // The two ways of redrawing the view rectangle r: at a whole factor, and at any size.
     void UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r);
     void UpdateAnySize(const uint32_t* src, int srcStride, const ViewRect& r);
+    // At a whole factor: redraws drawing pixels [from, to) of row y (in), their squares.
+    ViewRect RedrawRunAtFactor(const uint32_t* in, int y, int from, int to);
+    // At other sizes, runs of changed drawing pixels gathered into boxes (drawing pixels):
+    // a run of row y joins an open box it touches; boxes no run of the row joined close.
+    void AddToBoxes(int y, int from, int to);
+    void CloseBoxesAbove(int y);
+    std::vector<ViewRect> open_, closed_;
+    // The view pixels that show drawing pixels [left, right) x [top, bottom), in the copy.
+    ViewRect ViewOf(int left, int top, int right, int bottom) const;
     // A drawing row weighted across for the shown columns [left, right): the red sums of
     // the columns, then the green, then the blue.
     void SumRow(const uint32_t* in, int left, int right, uint16_t* sums) const;
@@ -71,7 +83,10 @@ private:
     // many as one shown row spans (a ring of them), and one shown row's channel levels.
     int maxRowTaps_ = 0;
     std::vector<uint16_t> rowSums_;
+    std::vector<int> slotRow_;
     std::vector<uint32_t> levels_;
+    // The drawing as the copy shows it (srcWidth x srcHeight), to tell what changed.
+    std::vector<uint32_t> drawing_;
     // The shown pixels' storage: kept when a resize needs no more.
     class Pixels {
     public:

@@ -299,6 +299,33 @@ TEST_P(AnySize, UpdatingAChangedRectangleEqualsACopyOfTheWhole) {
     EXPECT_EQ(touchedOutside, 0);
 }
 
+// A drag step: the outline of a square and a diagonal moved by a few pixels inside the
+// box around them. Redrawing what changed gives what a whole new copy gives.
+TEST_P(AnySize, AMovedOutlineEqualsACopyOfTheWhole) {
+    const int w = GetParam().w, h = GetParam().h;
+    auto drawn = [](int at) {
+        std::vector<uint32_t> p = Pattern(kW, kH, 8);
+        for (int i = 0; i < 45; ++i) {
+            for (int k : {0, 44}) {
+                p[size_t(200 + k) * kW + at + i] ^= 0xFFFFFF;
+                p[size_t(200 + i) * kW + at + k] ^= 0xFFFFFF;
+            }
+            p[size_t(300 + i) * kW + at + i] ^= 0xFFFFFF;
+        }
+        return p;
+    };
+    ScaledCopy copy, whole;
+    copy.Resize(kW, kH, w, h);
+    copy.UpdateAll(drawn(160).data(), kW);
+    for (int at : {166, 163, 170, 160}) {
+        std::vector<uint32_t> now = drawn(at);
+        copy.Update(now.data(), kW, 150, 190, 230, 360);
+        whole.Resize(kW, kH, w, h);
+        whole.UpdateAll(now.data(), kW);
+        EXPECT_TRUE(std::equal(whole.pixels(), whole.pixels() + size_t(w) * h, copy.pixels())) << "at " << at;
+    }
+}
+
 // Each shown pixel is the average of the drawing under it, weighted by area, to within the
 // rounding of the weights: computed here the long way, in floating point.
 TEST_P(AnySize, EachPixelIsTheAreaWeightedAverageOfTheDrawingUnderIt) {
@@ -337,6 +364,71 @@ INSTANTIATE_TEST_SUITE_P(Views, AnySize,
                                            ViewSize{400, 300}, ViewSize{2880, 2160}, ViewSize{2600, 1950},
                                            ViewSize{100, 75}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+// Only what changed since the copy was last brought up to date is redrawn: a pixel of the
+// copy that shows an unchanged drawing pixel is not written, even inside the rectangle.
+TEST(ScaledCopy, RedrawsOnlyTheDrawingPixelsThatChanged) {
+    struct Case {
+        int w, h;
+    };
+    for (Case c : {Case{1280, 960}, Case{1920, 1440}, Case{1000, 750}}) {
+        std::vector<uint32_t> src = Pattern(kW, kH, 5);
+        ScaledCopy copy, whole;
+        copy.Resize(kW, kH, c.w, c.h);
+        copy.UpdateAll(src.data(), kW);
+        // Mark the copy, then change two pixels far apart inside a large rectangle.
+        const uint32_t mark = 0x12345678u;
+        std::fill(copy.pixels(), copy.pixels() + size_t(c.w) * c.h, mark);
+        src[size_t(40) * kW + 30] ^= 0xFFFFFF;
+        src[size_t(300) * kW + 500] ^= 0xFFFFFF;
+        platform::ViewRect r = copy.Update(src.data(), kW, 0, 0, kW, kH);
+        whole.Resize(kW, kH, c.w, c.h);
+        whole.UpdateAll(src.data(), kW);
+        Placement p;
+        p.width = c.w;
+        p.height = c.h;
+        p.srcWidth = kW;
+        p.srcHeight = kH;
+        platform::ViewRect a = platform::ClientRectToView(p, 30, 40, 31, 41), b = platform::ClientRectToView(p, 500, 300, 501, 301);
+        EXPECT_EQ(r.left, a.left) << c.w;
+        EXPECT_EQ(r.top, a.top) << c.w;
+        EXPECT_EQ(r.right, b.right) << c.w;
+        EXPECT_EQ(r.bottom, b.bottom) << c.w;
+        int wrongInside = 0, writtenElsewhere = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                size_t i = size_t(y) * c.w + x;
+                bool showsA = x >= a.left && x < a.right && y >= a.top && y < a.bottom;
+                bool showsB = x >= b.left && x < b.right && y >= b.top && y < b.bottom;
+                if (showsA || showsB)
+                    wrongInside += copy.pixels()[i] != whole.pixels()[i];
+                else if (p.WholeFactor() > 0)
+                    writtenElsewhere += copy.pixels()[i] != mark;
+            }
+        EXPECT_EQ(wrongInside, 0) << c.w;
+        EXPECT_EQ(writtenElsewhere, 0) << c.w;
+        // Nothing changed since: nothing is redrawn.
+        platform::ViewRect none = copy.Update(src.data(), kW, 0, 0, kW, kH);
+        EXPECT_EQ(none.right - none.left, 0) << c.w;
+    }
+}
+
+// A change outside the rectangle given is not looked at then, and is redrawn once a later
+// rectangle takes it in.
+TEST(ScaledCopy, AChangeOutsideTheRectangleWaitsForOneThatHoldsIt) {
+    std::vector<uint32_t> src = Pattern(kW, kH, 6);
+    ScaledCopy copy, whole;
+    copy.Resize(kW, kH, 1280, 960);
+    copy.UpdateAll(src.data(), kW);
+    src[size_t(10) * kW + 10] = 0x00FF00FFu;
+    platform::ViewRect r = copy.Update(src.data(), kW, 100, 100, 200, 200);
+    EXPECT_EQ(r.right - r.left, 0);
+    EXPECT_EQ(copy.pixels()[size_t(20) * 1280 + 20], Argb(Pattern(kW, kH, 6)[size_t(10) * kW + 10]));
+    copy.Update(src.data(), kW, 0, 0, 50, 50);
+    whole.Resize(kW, kH, 1280, 960);
+    whole.UpdateAll(src.data(), kW);
+    EXPECT_TRUE(std::equal(whole.pixels(), whole.pixels() + 1280 * 960, copy.pixels()));
+}
 
 TEST(ScaledCopy, WritesTheOrderTheScreenWants) {
     std::vector<uint32_t> src(4 * 3, 0x00112233u);  // red 0x33, green 0x22, blue 0x11
