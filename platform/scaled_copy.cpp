@@ -76,6 +76,7 @@ void ScaledCopy::Resize(int srcWidth, int srcHeight, int width, int height) {
     for (const Taps& t : rows_) maxRowTaps_ = std::max(maxRowTaps_, t.count);
     pixels_.Reserve(size_t(width_) * size_t(height_));
     drawing_.assign(size_t(srcWidth_) * size_t(srcHeight_), 0);
+    changed_.assign(size_t(srcWidth_), 0);
 }
 
 uint32_t ScaledCopy::Pack(uint32_t r, uint32_t g, uint32_t b) const {
@@ -278,22 +279,28 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
         const uint32_t* in = src + size_t(y) * size_t(srcStride);
         uint32_t* seen = drawing_.data() + size_t(y) * size_t(srcWidth_);
         if (std::memcmp(in + left, seen + left, size_t(right - left) * 4) == 0) continue;
-        int x = left;
-        while (x < right) {
-            while (x < right && in[x] == seen[x]) ++x;
-            if (x >= right) break;
+        // Which pixels of the row changed, a byte each (a loop the compiler vectorises),
+        // then the runs of them, skipping unchanged stretches eight at a time.
+        const int n = right - left;
+        uint8_t* changed = changed_.data();
+        for (int k = 0; k < n; ++k) changed[k] = in[left + k] != seen[left + k];
+        int k = 0;
+        while (k < n) {
+            for (uint64_t eight; k + 8 <= n && (std::memcpy(&eight, changed + k, 8), eight == 0);) k += 8;
+            while (k < n && !changed[k]) ++k;
+            if (k >= n) break;
             // A run of changed pixels, taking in gaps too short to be worth a run of their own.
             constexpr int kGap = 8;
-            int from = x, last = x;
-            for (++x; x < right && x - last <= kGap; ++x)
-                if (in[x] != seen[x]) last = x;
-            int to = last + 1;
-            std::memcpy(seen + from, in + from, size_t(to - from) * 4);
+            int from = k, last = k;
+            for (++k; k < n && k - last <= kGap; ++k)
+                if (changed[k]) last = k;
+            k = last + 1;
+            const int x0 = left + from, x1 = left + k;
+            std::memcpy(seen + x0, in + x0, size_t(x1 - x0) * 4);
             if (factor_ > 0)
-                unite(RedrawRunAtFactor(in, y, from, to));
+                unite(RedrawRunAtFactor(in, y, x0, x1));
             else
-                AddToBoxes(y, from, to);
-            x = to;
+                AddToBoxes(y, x0, x1);
         }
         if (factor_ == 0) CloseBoxesAbove(y);
     }
@@ -339,20 +346,36 @@ void ScaledCopy::CloseBoxesAbove(int y) {
     }
 }
 
+namespace {
+
+// Drawing pixels [from, to) of a row as squares of F x F view pixels, F known to the
+// compiler (0: any other factor f), written straight into the copy (stride: its width).
+template <int F, typename ConvertFn>
+void SquaresOfRun(const uint32_t* in, int from, int to, int f, uint32_t* out, size_t stride, ConvertFn convert) {
+    const int step = F > 0 ? F : f;
+    for (int x = from; x < to; ++x) {
+        const uint32_t c = convert(in[x]);
+        uint32_t* o = out + size_t(x) * size_t(step);
+        for (int k = 0; k < step; ++k, o += stride)
+            for (int j = 0; j < step; ++j) o[j] = c;
+    }
+}
+
+}  // namespace
+
 ViewRect ScaledCopy::RedrawRunAtFactor(const uint32_t* in, int y, int from, int to) {
     const int f = factor_;
     ViewRect r{from * f, y * f, to * f, (y + 1) * f};
     auto convert = [this](uint32_t c) { return Convert(c); };
     uint32_t* out = pixels_.get() + size_t(r.top) * size_t(width_);
+    const size_t stride = size_t(width_);
     switch (f) {
-        case 1: RepeatRow<1>(in, out, r.left, r.right, f, convert); break;
-        case 2: RepeatRow<2>(in, out, r.left, r.right, f, convert); break;
-        case 3: RepeatRow<3>(in, out, r.left, r.right, f, convert); break;
-        case 4: RepeatRow<4>(in, out, r.left, r.right, f, convert); break;
-        default: RepeatRow<0>(in, out, r.left, r.right, f, convert); break;
+        case 1: SquaresOfRun<1>(in, from, to, f, out, stride, convert); break;
+        case 2: SquaresOfRun<2>(in, from, to, f, out, stride, convert); break;
+        case 3: SquaresOfRun<3>(in, from, to, f, out, stride, convert); break;
+        case 4: SquaresOfRun<4>(in, from, to, f, out, stride, convert); break;
+        default: SquaresOfRun<0>(in, from, to, f, out, stride, convert); break;
     }
-    for (int k = 1; k < f; ++k)
-        std::memcpy(out + size_t(k) * size_t(width_) + r.left, out + r.left, size_t(r.right - r.left) * 4);
     return r;
 }
 

@@ -87,6 +87,7 @@ private:
     std::vector<uint32_t> levels_;
     // The drawing as the copy shows it (srcWidth x srcHeight), to tell what changed.
     std::vector<uint32_t> drawing_;
+    std::vector<uint8_t> changed_;  // one row's changed pixels, a byte each
     // The shown pixels' storage: kept when a resize needs no more.
     class Pixels {
     public:

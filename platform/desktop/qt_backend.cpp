@@ -211,10 +211,10 @@ void SurfaceView::Mouse(QMouseEvent* e, UINT message) {
     ClientPoint c = ViewToClient(p, int(std::floor(e->position().x() * dpr)), int(std::floor(e->position().y() * dpr)));
     PointerPos window{pos.x(), pos.y()}, board{c.x, c.y};
     if (message == WM_MOUSEMOVE) {
-        // The desktop's own drag distance, read each time: the player may change it.
-        pointer_.setDragDistance(QGuiApplication::styleHints()->startDragDistance());
         if (!pointer_.Move(window, board, e->buttons() != Qt::NoButton)) return;
     } else if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+        // The desktop's own drag distance, read at every press: the player may change it.
+        pointer_.setDragDistance(QGuiApplication::styleHints()->startDragDistance());
         pointer_.Press(window, board, (e->buttons() & ~e->button()) != Qt::NoButton);
     } else {
         pointer_.Release(board);

@@ -89,7 +89,7 @@ Painter::~Painter() {
     if (dc_ && tl_ < tr_) dc_->touched.Unite(Box{tl_, tt_, tr_, tb_});
 }
 
-uint32_t Painter::Mix(uint32_t d, uint32_t p) const {
+uint32_t Painter::MixAny(uint32_t d, uint32_t p) const {
     // Bit k of (rop - 1) gives the result for pen bit P and destination bit D at k = 2P + D.
     unsigned t = unsigned(rop_ - 1);
     uint32_t r = 0;
@@ -98,21 +98,6 @@ uint32_t Painter::Mix(uint32_t d, uint32_t p) const {
     if (t & 4) r |= p & ~d;
     if (t & 8) r |= p & d;
     return r & 0x00FFFFFFu;
-}
-
-void Painter::PlotMixed(int x, int y, uint32_t color) {
-    uint32_t* px = surface_->Row(y) + x;
-    if (rop_ == 11) {
-        return;
-    } else if (stamped_) {
-        uint32_t& s = StampRow(surface_->width, y)[x];
-        if (s == gen_) return;
-        s = gen_;
-        *px = Mix(*px, color);
-    } else {
-        *px = Mix(*px, color);
-    }
-    Touch(x, y, x + 1);
 }
 
 void Painter::Span(int x0, int x1, int y, uint32_t color) {

@@ -82,6 +82,10 @@ platform::Surface* DefaultBitmapPixels();
 // The rgb a COLORREF paints: palette-relative 0x02bbggrr paints its rgb.
 uint32_t Resolve(COLORREF c);
 
+// Per-pixel generation stamps, so a call changes each pixel once (mix modes, flood fill).
+uint32_t NextStamp(int width, int height);
+uint32_t* StampRow(int width, int y);
+
 // Everything a drawing call may write: the surface, clipped by the surface, the paint
 // area and the clip region. The mix mode applies to pens and brushes; for modes that
 // read the destination (R2_NOT and the like) each pixel is changed once per call.
@@ -111,8 +115,24 @@ private:
         if (y < tt_) tt_ = y;
         if (y + 1 > tb_) tb_ = y + 1;
     }
-    void PlotMixed(int x, int y, uint32_t color);
-    uint32_t Mix(uint32_t dst, uint32_t pen) const;
+    void PlotMixed(int x, int y, uint32_t color) {
+        if (rop_ == 11) return;  // R2_NOP writes nothing
+        uint32_t* px = surface_->Row(y) + x;
+        if (stamped_) {
+            uint32_t& s = StampRow(surface_->width, y)[x];
+            if (s == gen_) return;
+            s = gen_;
+        }
+        *px = Mix(*px, color);
+        Touch(x, y, x + 1);
+    }
+    // The mix of destination and pen colours; inverting, the mode of every drag step,
+    // directly.
+    uint32_t Mix(uint32_t dst, uint32_t pen) const {
+        if (rop_ == R2_NOT) return ~dst & 0x00FFFFFFu;
+        return MixAny(dst, pen);
+    }
+    uint32_t MixAny(uint32_t dst, uint32_t pen) const;
     DcState* dc_;
     platform::Surface* surface_;
     Box clip_;
@@ -126,8 +146,5 @@ private:
 // The effective clip box of a context (empty when it has no surface).
 Box ClipBox(const DcState* dc);
 
-// Per-pixel generation stamps, so a call changes each pixel once (mix modes, flood fill).
-uint32_t NextStamp(int width, int height);
-uint32_t* StampRow(int width, int y);
 
 }  // namespace platform::gdi
