@@ -8,6 +8,16 @@
 
 namespace platform {
 
+namespace {
+
+// A COLORREF (0x00bbggrr) as an opaque shown pixel in the given order.
+inline uint32_t ConvertTo(PixelOrder order, uint32_t c) {
+    return order == PixelOrder::Argb32 ? 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)
+                                       : 0xFF000000u | (c & 0xFFFFFF);
+}
+
+}  // namespace
+
 void ScaledCopy::Pixels::Reserve(size_t count) {
     if (count <= capacity_) return;
     std::free(words_);
@@ -84,15 +94,14 @@ uint32_t ScaledCopy::Pack(uint32_t r, uint32_t g, uint32_t b) const {
                                         : 0xFF000000u | (b << 16) | (g << 8) | r;
 }
 
-uint32_t ScaledCopy::Convert(uint32_t c) const {
-    return order_ == PixelOrder::Argb32 ? 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)
-                                        : 0xFF000000u | (c & 0xFFFFFF);
-}
+uint32_t ScaledCopy::Convert(uint32_t c) const { return ConvertTo(order_, c); }
 
 namespace {
 
 // One drawing row repeated f times across [left, right) of a shown row, at a whole
-// factor F known to the compiler (the common 2, 3 and 4 become plain stores).
+// factor F known to the compiler (0: any other factor f). The drawing pixels are first
+// turned into shown ones a batch at a time, then each is stored F times: both loops the
+// compiler vectorises.
 template <int F, typename ConvertFn>
 void RepeatRow(const uint32_t* in, uint32_t* out, int left, int right, int f, ConvertFn convert) {
     const int step = F > 0 ? F : f;
@@ -101,9 +110,16 @@ void RepeatRow(const uint32_t* in, uint32_t* out, int left, int right, int f, Co
     // A part-pixel at the left edge (the rectangle need not start on a pixel's square).
     for (int end = std::min(right, (i + 1) * step); x < end && x % step != 0; ++x) out[x] = convert(in[i]);
     if (x % step == 0) i = x / step;
-    for (; x + step <= right; x += step, ++i) {
-        uint32_t c = convert(in[i]);
-        for (int k = 0; k < step; ++k) out[x + k] = c;
+    constexpr int kBatch = 64;
+    uint32_t shown[kBatch];
+    while (x + step <= right) {
+        const int n = std::min(kBatch, (right - x) / step);
+        for (int k = 0; k < n; ++k) shown[k] = convert(in[i + k]);
+        uint32_t* o = out + x;
+        for (int k = 0; k < n; ++k)
+            for (int j = 0; j < step; ++j) o[k * step + j] = shown[k];
+        x += n * step;
+        i += n;
     }
     for (; x < right; ++x) out[x] = convert(in[x / step]);
 }
@@ -112,7 +128,10 @@ void RepeatRow(const uint32_t* in, uint32_t* out, int left, int right, int f, Co
 
 void ScaledCopy::UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r) {
     const int f = factor_;
-    auto convert = [this](uint32_t c) { return Convert(c); };
+    // The pixel order read once: stores into the copy could otherwise change it for all
+    // the compiler knows.
+    const PixelOrder order = order_;
+    auto convert = [order](uint32_t c) { return ConvertTo(order, c); };
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* out = pixels_.get() + size_t(y) * size_t(width_);
         // Each drawing row shows as f equal rows: the first is made, the others copied.
@@ -259,8 +278,8 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
     right = std::min(right, srcWidth_);
     bottom = std::min(bottom, srcHeight_);
     if (!src || left >= right || top >= bottom || width_ == 0 || height_ == 0) return {};
-    // Only the pixels that differ from the drawing as last copied are redrawn: a drag step
-    // reports the box around two outlines, of which only the lines changed.
+    // Only what shows pixels that differ from the drawing as last copied is redrawn: a drag
+    // step reports the box around two outlines, of which only the lines changed.
     ViewRect shown{};
     bool any = false;
     auto unite = [&](const ViewRect& v) {
@@ -279,8 +298,20 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
         const uint32_t* in = src + size_t(y) * size_t(srcStride);
         uint32_t* seen = drawing_.data() + size_t(y) * size_t(srcWidth_);
         if (std::memcmp(in + left, seen + left, size_t(right - left) * 4) == 0) continue;
-        // Which pixels of the row changed, a byte each (a loop the compiler vectorises),
-        // then the runs of them, skipping unchanged stretches eight at a time.
+        if (factor_ > 0) {
+            // At a whole factor a row is redrawn from its first changed pixel to its last:
+            // cheaper than telling runs apart, as the row's squares are copies.
+            int from = left, to = right;
+            while (in[from] == seen[from]) ++from;
+            while (in[to - 1] == seen[to - 1]) --to;
+            std::memcpy(seen + from, in + from, size_t(to - from) * 4);
+            unite(RedrawSpanAtFactor(in, y, from, to));
+            continue;
+        }
+        // At other sizes a changed pixel is redrawn with the view pixels it blends into,
+        // which are many: the runs of changed pixels are found (a byte each, in a loop the
+        // compiler vectorises, skipping unchanged stretches eight at a time) and gathered
+        // into boxes.
         const int n = right - left;
         uint8_t* changed = changed_.data();
         for (int k = 0; k < n; ++k) changed[k] = in[left + k] != seen[left + k];
@@ -297,12 +328,9 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
             k = last + 1;
             const int x0 = left + from, x1 = left + k;
             std::memcpy(seen + x0, in + x0, size_t(x1 - x0) * 4);
-            if (factor_ > 0)
-                unite(RedrawRunAtFactor(in, y, x0, x1));
-            else
-                AddToBoxes(y, x0, x1);
+            AddToBoxes(y, x0, x1);
         }
-        if (factor_ == 0) CloseBoxesAbove(y);
+        CloseBoxesAbove(y);
     }
     if (factor_ == 0) {
         // At other sizes a drawing pixel blends into its neighbours' view pixels: each box
@@ -346,36 +374,23 @@ void ScaledCopy::CloseBoxesAbove(int y) {
     }
 }
 
-namespace {
-
-// Drawing pixels [from, to) of a row as squares of F x F view pixels, F known to the
-// compiler (0: any other factor f), written straight into the copy (stride: its width).
-template <int F, typename ConvertFn>
-void SquaresOfRun(const uint32_t* in, int from, int to, int f, uint32_t* out, size_t stride, ConvertFn convert) {
-    const int step = F > 0 ? F : f;
-    for (int x = from; x < to; ++x) {
-        const uint32_t c = convert(in[x]);
-        uint32_t* o = out + size_t(x) * size_t(step);
-        for (int k = 0; k < step; ++k, o += stride)
-            for (int j = 0; j < step; ++j) o[j] = c;
-    }
-}
-
-}  // namespace
-
-ViewRect ScaledCopy::RedrawRunAtFactor(const uint32_t* in, int y, int from, int to) {
+ViewRect ScaledCopy::RedrawSpanAtFactor(const uint32_t* in, int y, int from, int to) {
     const int f = factor_;
     ViewRect r{from * f, y * f, to * f, (y + 1) * f};
-    auto convert = [this](uint32_t c) { return Convert(c); };
+    // The pixel order read once: stores into the copy could otherwise change it for all
+    // the compiler knows.
+    const PixelOrder order = order_;
+    auto convert = [order](uint32_t c) { return ConvertTo(order, c); };
     uint32_t* out = pixels_.get() + size_t(r.top) * size_t(width_);
-    const size_t stride = size_t(width_);
     switch (f) {
-        case 1: SquaresOfRun<1>(in, from, to, f, out, stride, convert); break;
-        case 2: SquaresOfRun<2>(in, from, to, f, out, stride, convert); break;
-        case 3: SquaresOfRun<3>(in, from, to, f, out, stride, convert); break;
-        case 4: SquaresOfRun<4>(in, from, to, f, out, stride, convert); break;
-        default: SquaresOfRun<0>(in, from, to, f, out, stride, convert); break;
+        case 1: RepeatRow<1>(in, out, r.left, r.right, f, convert); break;
+        case 2: RepeatRow<2>(in, out, r.left, r.right, f, convert); break;
+        case 3: RepeatRow<3>(in, out, r.left, r.right, f, convert); break;
+        case 4: RepeatRow<4>(in, out, r.left, r.right, f, convert); break;
+        default: RepeatRow<0>(in, out, r.left, r.right, f, convert); break;
     }
+    for (int k = 1; k < f; ++k)
+        std::memcpy(out + size_t(k) * size_t(width_) + r.left, out + r.left, size_t(r.right - r.left) * 4);
     return r;
 }
 

@@ -60,7 +60,7 @@ private:
     void UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r);
     void UpdateAnySize(const uint32_t* src, int srcStride, const ViewRect& r);
     // At a whole factor: redraws drawing pixels [from, to) of row y (in), their squares.
-    ViewRect RedrawRunAtFactor(const uint32_t* in, int y, int from, int to);
+    ViewRect RedrawSpanAtFactor(const uint32_t* in, int y, int from, int to);
     // At other sizes, runs of changed drawing pixels gathered into boxes (drawing pixels):
     // a run of row y joins an open box it touches; boxes no run of the row joined close.
     void AddToBoxes(int y, int from, int to);

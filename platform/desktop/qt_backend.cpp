@@ -259,6 +259,9 @@ void SurfaceView::focusOutEvent(QFocusEvent* e) {
 // ---- GameWindow ------------------------------------------------------------------------
 
 GameWindow::GameWindow(QtBackend* backend, HWND hwnd) : backend_(backend), hwnd_(hwnd) {
+    // A main window follows the pointer (hover events) for the separators of dock widgets
+    // and toolbars, which this one has none of: that work at every mouse move is spared.
+    setAttribute(Qt::WA_Hover, false);
     // The program's icon comes from the application (set once by the back end).
     view_ = new SurfaceView(backend, hwnd, true, this);
     setCentralWidget(view_);
