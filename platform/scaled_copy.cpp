@@ -84,9 +84,7 @@ void ScaledCopy::Resize(int srcWidth, int srcHeight, int width, int height) {
     MakeTaps(srcHeight_, height_, &rows_, &rowWeights_);
     maxRowTaps_ = 0;
     for (const Taps& t : rows_) maxRowTaps_ = std::max(maxRowTaps_, t.count);
-    pixels_.Reserve(size_t(width_) * size_t(height_));
-    drawing_.assign(size_t(srcWidth_) * size_t(srcHeight_), 0);
-    changed_.assign(size_t(srcWidth_), 0);
+    made_ = false;
 }
 
 uint32_t ScaledCopy::Pack(uint32_t r, uint32_t g, uint32_t b) const {
@@ -104,39 +102,40 @@ namespace {
 // compiler vectorises.
 template <int F, typename ConvertFn>
 void RepeatRow(const uint32_t* in, uint32_t* out, int left, int right, int f, ConvertFn convert) {
+    // out is the shown pixel at column left.
     const int step = F > 0 ? F : f;
     int x = left;
     int i = x / step;
     // A part-pixel at the left edge (the rectangle need not start on a pixel's square).
-    for (int end = std::min(right, (i + 1) * step); x < end && x % step != 0; ++x) out[x] = convert(in[i]);
+    for (int end = std::min(right, (i + 1) * step); x < end && x % step != 0; ++x) out[x - left] = convert(in[i]);
     if (x % step == 0) i = x / step;
     constexpr int kBatch = 64;
     uint32_t shown[kBatch];
     while (x + step <= right) {
         const int n = std::min(kBatch, (right - x) / step);
         for (int k = 0; k < n; ++k) shown[k] = convert(in[i + k]);
-        uint32_t* o = out + x;
+        uint32_t* o = out + (x - left);
         for (int k = 0; k < n; ++k)
             for (int j = 0; j < step; ++j) o[k * step + j] = shown[k];
         x += n * step;
         i += n;
     }
-    for (; x < right; ++x) out[x] = convert(in[x / step]);
+    for (; x < right; ++x) out[x - left] = convert(in[x / step]);
 }
 
 }  // namespace
 
-void ScaledCopy::UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r) {
+void ScaledCopy::UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t) {
     const int f = factor_;
     // The pixel order read once: stores into the copy could otherwise change it for all
     // the compiler knows.
     const PixelOrder order = order_;
     auto convert = [order](uint32_t c) { return ConvertTo(order, c); };
     for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t* out = pixels_.get() + size_t(y) * size_t(width_);
+        uint32_t* out = t.Row(y, r.left);
         // Each drawing row shows as f equal rows: the first is made, the others copied.
         if (y > r.top && y % f != 0) {
-            std::memcpy(out + r.left, out - width_ + r.left, size_t(r.right - r.left) * 4);
+            std::memcpy(out, t.Row(y - 1, r.left), size_t(r.right - r.left) * 4);
             continue;
         }
         const uint32_t* in = src + size_t(y / f) * size_t(srcStride);
@@ -190,7 +189,7 @@ void PackRun(const uint32_t* red, const uint32_t* green, const uint32_t* blue, i
 
 }  // namespace
 
-void ScaledCopy::UpdateAnySize(const uint32_t* src, int srcStride, const ViewRect& r) {
+void ScaledCopy::UpdateAnySize(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t) {
     // Separable: each drawing row the rectangle reads is first weighted across (once, not
     // once for every shown row it lies under), then the shown rows weight those rows down.
     // The sums are the same products as weighting both ways at once, rounded once.
@@ -211,13 +210,13 @@ void ScaledCopy::UpdateAnySize(const uint32_t* src, int srcStride, const ViewRec
     };
     for (int y = r.top; y < r.bottom; ++y) {
         const Taps& ty = rows_[size_t(y)];
-        uint32_t* out = pixels_.get() + size_t(y) * size_t(width_) + r.left;
+        uint32_t* out = t.Row(y, r.left);
         // A row made of the same single drawing row as the one above it is the same row:
         // most rows are, so they are copied rather than made again.
         if (y > r.top && ty.count == 1) {
             const Taps& above = rows_[size_t(y - 1)];
             if (above.count == 1 && above.first == ty.first) {
-                std::memcpy(out, out - width_, size_t(n) * 4);
+                std::memcpy(out, t.Row(y - 1, r.left), size_t(n) * 4);
                 continue;
             }
         }
@@ -261,14 +260,34 @@ ViewRect ScaledCopy::ViewOf(int left, int top, int right, int bottom) const {
 
 ViewRect ScaledCopy::UpdateAll(const uint32_t* src, int srcStride) {
     if (!src || width_ == 0 || height_ == 0 || srcWidth_ == 0 || srcHeight_ == 0) return {};
+    // The copy's own pixels and its record of the drawing come with the first use.
+    pixels_.Reserve(size_t(width_) * size_t(height_));
+    drawing_.resize(size_t(srcWidth_) * size_t(srcHeight_));
+    changed_.resize(size_t(srcWidth_));
+    made_ = true;
     for (int y = 0; y < srcHeight_; ++y)
         std::memcpy(drawing_.data() + size_t(y) * size_t(srcWidth_), src + size_t(y) * size_t(srcStride),
                     size_t(srcWidth_) * 4);
     ViewRect r = ViewOf(0, 0, srcWidth_, srcHeight_);
     if (factor_ > 0)
-        UpdateAtFactor(src, srcStride, r);
+        UpdateAtFactor(src, srcStride, r, Own());
     else
-        UpdateAnySize(src, srcStride, r);
+        UpdateAnySize(src, srcStride, r, Own());
+    return r;
+}
+
+ViewRect ScaledCopy::Draw(const uint32_t* src, int srcStride, ViewRect r, uint32_t* out, size_t outStride) {
+    if (!src || !out || width_ == 0 || height_ == 0 || srcWidth_ == 0 || srcHeight_ == 0) return {};
+    const Target t{out, outStride, r.left, r.top};
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, width_);
+    r.bottom = std::min(r.bottom, height_);
+    if (r.left >= r.right || r.top >= r.bottom) return {};
+    if (factor_ > 0)
+        UpdateAtFactor(src, srcStride, r, t);
+    else
+        UpdateAnySize(src, srcStride, r, t);
     return r;
 }
 
@@ -278,6 +297,7 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
     right = std::min(right, srcWidth_);
     bottom = std::min(bottom, srcHeight_);
     if (!src || left >= right || top >= bottom || width_ == 0 || height_ == 0) return {};
+    if (!made_) return UpdateAll(src, srcStride);
     // Only what shows pixels that differ from the drawing as last copied is redrawn: a drag
     // step reports the box around two outlines, of which only the lines changed.
     ViewRect shown{};
@@ -339,7 +359,7 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
         for (const ViewRect& box : closed_) {
             ViewRect v = ViewOf(box.left, box.top, box.right, box.bottom);
             if (v.left >= v.right || v.top >= v.bottom) continue;
-            UpdateAnySize(src, srcStride, v);
+            UpdateAnySize(src, srcStride, v, Own());
             unite(v);
         }
         closed_.clear();
@@ -381,7 +401,8 @@ ViewRect ScaledCopy::RedrawSpanAtFactor(const uint32_t* in, int y, int from, int
     // the compiler knows.
     const PixelOrder order = order_;
     auto convert = [order](uint32_t c) { return ConvertTo(order, c); };
-    uint32_t* out = pixels_.get() + size_t(r.top) * size_t(width_);
+    const Target own = Own();
+    uint32_t* out = own.Row(r.top, r.left);
     switch (f) {
         case 1: RepeatRow<1>(in, out, r.left, r.right, f, convert); break;
         case 2: RepeatRow<2>(in, out, r.left, r.right, f, convert); break;
@@ -390,7 +411,7 @@ ViewRect ScaledCopy::RedrawSpanAtFactor(const uint32_t* in, int y, int from, int
         default: RepeatRow<0>(in, out, r.left, r.right, f, convert); break;
     }
     for (int k = 1; k < f; ++k)
-        std::memcpy(out + size_t(k) * size_t(width_) + r.left, out + r.left, size_t(r.right - r.left) * 4);
+        std::memcpy(own.Row(r.top + k, r.left), out, size_t(r.right - r.left) * 4);
     return r;
 }
 

@@ -31,11 +31,16 @@ public:
 
     // Sets the drawing's size and the shown size; the copy must then be updated whole.
     void Resize(int srcWidth, int srcHeight, int width, int height);
+    // Draws the view pixels r (clipped to the view) from src straight into out, which is
+    // where view pixel (r.left, r.top) goes, outStride words a row: for a back end whose
+    // window buffer is itself kept (the copy then keeps nothing). Returns r clipped.
+    ViewRect Draw(const uint32_t* src, int srcStride, ViewRect r, uint32_t* out, size_t outStride);
     int width() const { return width_; }
     int height() const { return height_; }
     int srcWidth() const { return srcWidth_; }
     int srcHeight() const { return srcHeight_; }
-    // The shown pixels, width() a row; undefined after Resize until updated whole.
+    // The copy's own shown pixels, width() a row; made by UpdateAll (and after a Resize,
+    // by the next Update).
     const uint32_t* pixels() const { return pixels_.get(); }
     uint32_t* pixels() { return pixels_.get(); }
 
@@ -56,9 +61,17 @@ private:
         int weightsAt = 0;
     };
     static void MakeTaps(int src, int shown, std::vector<Taps>* taps, std::vector<uint16_t>* weights);
-    // The two ways of redrawing the view rectangle r: at a whole factor, and at any size.
-    void UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r);
-    void UpdateAnySize(const uint32_t* src, int srcStride, const ViewRect& r);
+    // Where view pixels go: `at` is view pixel (x0, y0), stride words a row.
+    struct Target {
+        uint32_t* at;
+        size_t stride;
+        int x0, y0;
+        uint32_t* Row(int y, int x) const { return at + size_t(y - y0) * stride + size_t(x - x0); }
+    };
+    Target Own() { return Target{pixels_.get(), size_t(width_), 0, 0}; }
+    // The two ways of drawing the view rectangle r into t: at a whole factor, at any size.
+    void UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t);
+    void UpdateAnySize(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t);
     // At a whole factor: redraws drawing pixels [from, to) of row y (in), their squares.
     ViewRect RedrawSpanAtFactor(const uint32_t* in, int y, int from, int to);
     // At other sizes, runs of changed drawing pixels gathered into boxes (drawing pixels):
@@ -88,6 +101,7 @@ private:
     // The drawing as the copy shows it (srcWidth x srcHeight), to tell what changed.
     std::vector<uint32_t> drawing_;
     std::vector<uint8_t> changed_;  // one row's changed pixels, a byte each
+    bool made_ = false;             // the own pixels are whole since the last Resize
     // The shown pixels' storage: kept when a resize needs no more.
     class Pixels {
     public:

@@ -228,6 +228,109 @@ TEST(RealProgram, StartsPaintsAnswersAClickAndShowsWhatHeadlessShows) {
     EXPECT_EQ(platform::LiveWindowCount(), 0);
 }
 
+// What the window's own buffer holds (on the offscreen platform a screen grab reads it),
+// against the game's surface scaled by the same rule: the first paint draws into it the
+// whole board and every drag step the part it changed, at a whole factor and at another.
+size_t BufferDifferences(pd::GameWindow* w) {
+    QImage shot = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    pd::SurfaceView* view = w->view();
+    platform::Placement p = view->placement();
+    QPoint origin = view->mapTo(w, QPoint(0, 0)) * shot.devicePixelRatio();
+    std::vector<uint32_t> pixels = MainPixels();
+    platform::ScaledCopy reference;
+    reference.Resize(kW, kH, p.width, p.height);
+    reference.UpdateAll(pixels.data(), kW);
+    size_t n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            QPoint at = origin + QPoint(p.x + x, p.y + y);
+            if (!shot.rect().contains(at)) {
+                ++n;
+                continue;
+            }
+            n += (shot.pixel(at) & 0xFFFFFF) != (reference.pixels()[size_t(y) * p.width + x] & 0xFFFFFF);
+        }
+    return n;
+}
+
+TEST(RealProgram, TheWindowsOwnBufferHoldsTheBoardThroughADrag) {
+    App();
+    pd::QtBackend backend;
+    platform::SetBackend(&backend);
+    enum Stage { WaitAbout, Size, Stage, Moved, Released, Done } stage = WaitAbout;
+    std::vector<std::pair<std::string, size_t>> checks;
+    const QSize sizes[] = {QSize(1280, 960), QSize(1000, 750)};
+    size_t which = 0;
+    QPoint at;
+    int step = 0;
+    QTimer timer;
+    Poll(timer, 3000, [&] { return "the program got stuck at stage " + std::to_string(int(stage)); }, [&] {
+        pd::GameWindow* w = backend.mainWindow();
+        if (!w) return;
+        pd::SurfaceView* v = w->view();
+        const std::string size = std::to_string(sizes[which].width());
+        switch (stage) {
+            case WaitAbout:
+                if (!backend.dialog()) return;
+                backend.dialog()->reject();
+                stage = Size;
+                return;
+            case Size:
+                if (backend.dialog()) return;
+                if (v->size() != sizes[which]) {
+                    w->showNormal();
+                    w->resize(sizes[which].width(), sizes[which].height() + (w->height() - v->height()));
+                    return;
+                }
+                checks.emplace_back("first paint at " + size, BufferDifferences(w));
+                stage = Stage;
+                return;
+            case Stage: {
+                // A piece from the bar to the staging box, then held and moved on the board.
+                QPoint bar = v->ClientToView(117 + 73 * 3 + 36, 64);
+                SendMouse(v, QEvent::MouseButtonPress, bar, Qt::LeftButton, Qt::LeftButton);
+                SendMouse(v, QEvent::MouseButtonRelease, bar, Qt::LeftButton, Qt::NoButton);
+                at = v->ClientToView(32, 29);
+                SendMouse(v, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                step = 0;
+                stage = Moved;
+                return;
+            }
+            case Moved:
+                // One move a tick, so that each is painted on its own.
+                if (step < 12) {
+                    at += v->ClientToView(40, 37) - v->ClientToView(32, 29);
+                    SendMouse(v, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+                    ++step;
+                    if (step == 6) checks.emplace_back("mid-drag at " + size, BufferDifferences(w));
+                    return;
+                }
+                checks.emplace_back("end of the drag at " + size, BufferDifferences(w));
+                SendMouse(v, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+                stage = Released;
+                return;
+            case Released:
+                checks.emplace_back("after the drop at " + size, BufferDifferences(w));
+                if (++which < std::size(sizes)) {
+                    stage = Size;
+                    return;
+                }
+                stage = Done;
+                timer.stop();
+                w->ActionFor(10)->trigger();
+                return;
+            case Done:
+                return;
+        }
+    });
+    int result = RunProgram();
+    platform::SetBackend(nullptr);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(stage, Done);
+    ASSERT_EQ(checks.size(), 8u);
+    for (const auto& [what, differences] : checks) EXPECT_EQ(differences, 0u) << what;
+}
+
 TEST(RealProgram, MenuBarMirrorsTheModel) {
     App();
     pd::QtBackend backend;

@@ -326,6 +326,40 @@ TEST_P(AnySize, AMovedOutlineEqualsACopyOfTheWhole) {
     }
 }
 
+// Drawn straight into another buffer (a window's own), a rectangle of the view comes out
+// as in the copy, and nothing beside it in that buffer is written.
+TEST_P(AnySize, DrawingARectangleIntoAnotherBufferMatchesTheCopy) {
+    const int w = GetParam().w, h = GetParam().h;
+    std::vector<uint32_t> src = Pattern(kW, kH, 10);
+    ScaledCopy copy, drawer;
+    copy.Resize(kW, kH, w, h);
+    copy.UpdateAll(src.data(), kW);
+    drawer.Resize(kW, kH, w, h);
+    const platform::ViewRect want{w / 5 + 1, h / 4 + 3, w / 5 + 1 + w / 3, h / 4 + 3 + h / 3};
+    // The buffer is larger than the rectangle, with a margin of 7 pixels and a wider row.
+    const int margin = 7, stride = (want.right - want.left) + 2 * margin + 5;
+    const int rows = (want.bottom - want.top) + 2 * margin;
+    const uint32_t mark = 0x0BADF00Du;
+    std::vector<uint32_t> buffer(size_t(stride) * rows, mark);
+    platform::ViewRect got =
+        drawer.Draw(src.data(), kW, want, buffer.data() + size_t(margin) * stride + margin, size_t(stride));
+    EXPECT_EQ(got.left, want.left);
+    EXPECT_EQ(got.bottom, want.bottom);
+    int wrong = 0, outside = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < stride; ++x) {
+            int vx = want.left + x - margin, vy = want.top + y - margin;
+            bool inside = vx >= want.left && vx < want.right && vy >= want.top && vy < want.bottom;
+            uint32_t px = buffer[size_t(y) * stride + x];
+            if (inside)
+                wrong += px != copy.pixels()[size_t(vy) * w + vx];
+            else
+                outside += px != mark;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(outside, 0);
+}
+
 // Each shown pixel is the average of the drawing under it, weighted by area, to within the
 // rounding of the weights: computed here the long way, in floating point.
 TEST_P(AnySize, EachPixelIsTheAreaWeightedAverageOfTheDrawingUnderIt) {

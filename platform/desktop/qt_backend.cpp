@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -134,41 +135,34 @@ QPoint SurfaceView::ClientToView(int x, int y) const {
 
 void SurfaceView::SurfaceRectChanged(const RECT& rc) {
     if (rc.right <= rc.left || rc.bottom <= rc.top) return;
-    if (!dirty_) {
-        dirtyRect_ = rc;
-        dirty_ = true;
-    } else {
-        dirtyRect_.left = std::min(dirtyRect_.left, rc.left);
-        dirtyRect_.top = std::min(dirtyRect_.top, rc.top);
-        dirtyRect_.right = std::max(dirtyRect_.right, rc.right);
-        dirtyRect_.bottom = std::max(dirtyRect_.bottom, rc.bottom);
-    }
     ViewRect v = ClientRectToView(placement(), rc.left, rc.top, rc.right, rc.bottom);
     qreal dpr = devicePixelRatioF();
     int l = int(std::floor(v.left / dpr)), t = int(std::floor(v.top / dpr));
     update(QRect(l, t, int(std::ceil(v.right / dpr)) - l, int(std::ceil(v.bottom / dpr)) - t));
 }
 
-void SurfaceView::RefreshCopy(const Placement& p) {
-    Surface* s = GetWindowSurface(hwnd_);
-    if (!s) return;
-    if (copy_.width() != p.width || copy_.height() != p.height || copy_.srcWidth() != s->width ||
-        copy_.srcHeight() != s->height) {
-        copy_.Resize(s->width, s->height, p.width, p.height);
-        // Opaque pixels of ARGB32_Premultiplied are those of ARGB32 and RGB32: the
-        // format the window's buffer has, so that the copy to it is a plain one.
-        image_ = QImage(reinterpret_cast<uchar*>(copy_.pixels()), p.width, p.height, p.width * 4,
-                        QImage::Format_ARGB32_Premultiplied);
-        image_.setDevicePixelRatio(devicePixelRatioF());
-        copy_.UpdateAll(s->pixels.data(), s->width);
-        dirty_ = false;
-        return;
+namespace {
+
+// The pixels of the image a painter on a widget paints into, when they are a plain
+// 32-bit buffer the scaled drawing can be written into directly (the raster back end
+// every desktop platform uses); null otherwise.
+QImage* PaintedImage(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    switch (image->format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied: break;
+        default: return nullptr;
     }
-    if (dirty_) {
-        copy_.Update(s->pixels.data(), s->width, dirtyRect_.left, dirtyRect_.top, dirtyRect_.right, dirtyRect_.bottom);
-        dirty_ = false;
-    }
+    // Shared pixels would be copied by a write: the window would not see it.
+    return image->isDetached() ? image : nullptr;
 }
+
+}  // namespace
 
 void SurfaceView::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
@@ -181,13 +175,43 @@ void SurfaceView::paintEvent(QPaintEvent* e) {
     QRegion around = QRegion(e->rect()).subtracted(shown ? QRegion(target) : QRegion());
     for (const QRect& r : around) painter.fillRect(r, QColor(QRgb(kBackgroundRgb)));
     if (!shown) return;
-    RefreshCopy(p);
-    // The copy is already at the shown size: only the exposed part is copied, unscaled.
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    QRectF part = QRectF(e->rect()).intersected(targetF);
-    QRectF from((part.x() - targetF.x()) * dpr, (part.y() - targetF.y()) * dpr, part.width() * dpr,
-                part.height() * dpr);
-    painter.drawImage(part, image_, from);
+    if (copy_.width() != p.width || copy_.height() != p.height || copy_.srcWidth() != s->width ||
+        copy_.srcHeight() != s->height)
+        copy_.Resize(s->width, s->height, p.width, p.height);
+    // The window's own buffer keeps what it shows: the changed part of the board is drawn
+    // into it at the shown size, in its own pixel format, and goes to the screen unscaled.
+    // Where painting is clipped (a sibling on top), only the part that may be painted.
+    QImage* image = PaintedImage(painter);
+    const QTransform toDevice = painter.deviceTransform();
+    if (image && toDevice.type() <= QTransform::TxScale) {
+        QRegion allowed = painter.paintEngine()->systemClip();
+        if (allowed.isEmpty()) allowed = QRegion(image->rect());
+        const QRect drawing = toDevice.mapRect(QRectF(targetF)).toAlignedRect();
+        const QRect changed = toDevice.mapRect(QRectF(e->rect())).toAlignedRect() & drawing & image->rect();
+        auto* bits = reinterpret_cast<uint32_t*>(image->bits());
+        const size_t stride = size_t(image->bytesPerLine()) / 4;
+        for (const QRect& r : allowed & changed) {
+            // View pixels of the copy: device pixels from the drawing's corner.
+            ViewRect v{r.left() - drawing.left(), r.top() - drawing.top(), r.right() + 1 - drawing.left(),
+                       r.bottom() + 1 - drawing.top()};
+            copy_.Draw(s->pixels.data(), s->width, v, bits + size_t(r.top()) * stride + size_t(r.left()), stride);
+        }
+    } else {
+        // Any other paint device (a grab into a pixmap, say): the part drawn into an image
+        // of its own and copied across unscaled.
+        QRectF part = QRectF(e->rect()).intersected(targetF);
+        QRect device((part.x() - targetF.x()) * dpr, (part.y() - targetF.y()) * dpr, std::ceil(part.width() * dpr),
+                     std::ceil(part.height() * dpr));
+        device &= QRect(0, 0, p.width, p.height);
+        if (!device.isEmpty()) {
+            QImage scratch(device.size(), QImage::Format_ARGB32_Premultiplied);
+            copy_.Draw(s->pixels.data(), s->width, ViewRect{device.left(), device.top(), device.right() + 1, device.bottom() + 1},
+                       reinterpret_cast<uint32_t*>(scratch.bits()), size_t(scratch.bytesPerLine()) / 4);
+            scratch.setDevicePixelRatio(dpr);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPointF(targetF.x() + device.left() / dpr, targetF.y() + device.top() / dpr), scratch);
+        }
+    }
     if (hwnd_ == MainWindow()) backend_->FirstPainted();
 }
 

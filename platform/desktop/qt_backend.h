@@ -36,9 +36,9 @@ constexpr unsigned kBackgroundRgb = 0xE0E0E0;
 
 // Shows a window's (or control's) pixel surface at the largest size with its shape that
 // fits the view (or at a fixed whole factor), centred on the background colour; turns
-// mouse input into the window's messages. A scaled copy of the surface in the screen's
-// format is kept, redrawn only where the surface changed, and copied to the screen
-// unscaled.
+// mouse input into the window's messages. The window's own buffer keeps the surface at
+// the shown size in the screen's format: only what changed is drawn into it, and it goes
+// to the screen unscaled.
 class SurfaceView : public QWidget {
 public:
     SurfaceView(QtBackend* backend, HWND hwnd, bool mouseInput, QWidget* parent);
@@ -64,19 +64,13 @@ protected:
 
 private:
     void Mouse(QMouseEvent* e, UINT message);
-    // Brings the scaled copy to the placement and the surface's changed pixels.
-    void RefreshCopy(const Placement& p);
 
     QtBackend* backend_;
     HWND hwnd_;
     bool mouseInput_;
     int fixedFactor_ = 0;
     PointerFilter pointer_;
-    ScaledCopy copy_;
-    QImage image_;  // the copy's pixels as the screen's image format
-    // Surface pixels changed since the copy was last brought up to date (client pixels).
-    bool dirty_ = false;
-    RECT dirtyRect_{};
+    ScaledCopy copy_;  // the scaling for the placement, drawn into the window's buffer
 };
 
 class GameWindow : public QMainWindow {
