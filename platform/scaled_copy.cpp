@@ -2,6 +2,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -100,27 +104,63 @@ namespace {
 // factor F known to the compiler (0: any other factor f). The drawing pixels are first
 // turned into shown ones a batch at a time, then each is stored F times: both loops the
 // compiler vectorises.
-template <int F, typename ConvertFn>
-void RepeatRow(const uint32_t* in, uint32_t* out, int left, int right, int f, ConvertFn convert) {
-    // out is the shown pixel at column left.
+#if defined(__SSE2__)
+// Four COLORREFs as shown pixels, with SSE2 (every x86-64 processor has it).
+inline __m128i ConvertFour(__m128i c, PixelOrder order) {
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    if (order != PixelOrder::Argb32) return _mm_or_si128(c, alpha);
+    const __m128i low = _mm_set1_epi32(0xFF), green = _mm_set1_epi32(0xFF00);
+    __m128i red = _mm_slli_epi32(_mm_and_si128(c, low), 16);
+    __m128i blue = _mm_and_si128(_mm_srli_epi32(c, 16), low);
+    return _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(_mm_and_si128(c, green), alpha));
+}
+
+// Four shown pixels, each stored F times from out on.
+template <int F>
+inline void StoreRepeated(__m128i p, uint32_t* out) {
+    auto* o = reinterpret_cast<__m128i*>(out);
+    if constexpr (F == 2) {
+        _mm_storeu_si128(o, _mm_unpacklo_epi32(p, p));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi32(p, p));
+    } else if constexpr (F == 3) {
+        _mm_storeu_si128(o, _mm_shuffle_epi32(p, 0x40));      // 0 0 0 1
+        _mm_storeu_si128(o + 1, _mm_shuffle_epi32(p, 0xA5));  // 1 1 2 2
+        _mm_storeu_si128(o + 2, _mm_shuffle_epi32(p, 0xFE));  // 2 3 3 3
+    } else if constexpr (F == 4) {
+        _mm_storeu_si128(o, _mm_shuffle_epi32(p, 0x00));
+        _mm_storeu_si128(o + 1, _mm_shuffle_epi32(p, 0x55));
+        _mm_storeu_si128(o + 2, _mm_shuffle_epi32(p, 0xAA));
+        _mm_storeu_si128(o + 3, _mm_shuffle_epi32(p, 0xFF));
+    } else {
+        _mm_storeu_si128(o, p);
+    }
+}
+#endif
+
+// One drawing row repeated f times across [left, right) of a shown row (out is the shown
+// pixel at column left), at a whole factor F known to the compiler (0: any other f):
+// four drawing pixels at a time where the processor can.
+template <int F>
+void RepeatRow(const uint32_t* in, uint32_t* out, int left, int right, int f, PixelOrder order) {
     const int step = F > 0 ? F : f;
     int x = left;
     int i = x / step;
     // A part-pixel at the left edge (the rectangle need not start on a pixel's square).
-    for (int end = std::min(right, (i + 1) * step); x < end && x % step != 0; ++x) out[x - left] = convert(in[i]);
+    for (int end = std::min(right, (i + 1) * step); x < end && x % step != 0; ++x) out[x - left] = ConvertTo(order, in[i]);
     if (x % step == 0) i = x / step;
-    constexpr int kBatch = 64;
-    uint32_t shown[kBatch];
-    while (x + step <= right) {
-        const int n = std::min(kBatch, (right - x) / step);
-        for (int k = 0; k < n; ++k) shown[k] = convert(in[i + k]);
-        uint32_t* o = out + (x - left);
-        for (int k = 0; k < n; ++k)
-            for (int j = 0; j < step; ++j) o[k * step + j] = shown[k];
-        x += n * step;
-        i += n;
+#if defined(__SSE2__)
+    if constexpr (F >= 1 && F <= 4) {
+        for (; x + 4 * F <= right; x += 4 * F, i += 4) {
+            __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            StoreRepeated<F>(ConvertFour(c, order), out + (x - left));
+        }
     }
-    for (; x < right; ++x) out[x - left] = convert(in[x / step]);
+#endif
+    for (; x + step <= right; x += step, ++i) {
+        const uint32_t c = ConvertTo(order, in[i]);
+        for (int j = 0; j < step; ++j) out[x - left + j] = c;
+    }
+    for (; x < right; ++x) out[x - left] = ConvertTo(order, in[x / step]);
 }
 
 }  // namespace
@@ -130,7 +170,6 @@ void ScaledCopy::UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRe
     // The pixel order read once: stores into the copy could otherwise change it for all
     // the compiler knows.
     const PixelOrder order = order_;
-    auto convert = [order](uint32_t c) { return ConvertTo(order, c); };
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* out = t.Row(y, r.left);
         // Each drawing row shows as f equal rows: the first is made, the others copied.
@@ -140,11 +179,11 @@ void ScaledCopy::UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRe
         }
         const uint32_t* in = src + size_t(y / f) * size_t(srcStride);
         switch (f) {
-            case 1: RepeatRow<1>(in, out, r.left, r.right, f, convert); break;
-            case 2: RepeatRow<2>(in, out, r.left, r.right, f, convert); break;
-            case 3: RepeatRow<3>(in, out, r.left, r.right, f, convert); break;
-            case 4: RepeatRow<4>(in, out, r.left, r.right, f, convert); break;
-            default: RepeatRow<0>(in, out, r.left, r.right, f, convert); break;
+            case 1: RepeatRow<1>(in, out, r.left, r.right, f, order); break;
+            case 2: RepeatRow<2>(in, out, r.left, r.right, f, order); break;
+            case 3: RepeatRow<3>(in, out, r.left, r.right, f, order); break;
+            case 4: RepeatRow<4>(in, out, r.left, r.right, f, order); break;
+            default: RepeatRow<0>(in, out, r.left, r.right, f, order); break;
         }
     }
 }
@@ -400,15 +439,14 @@ ViewRect ScaledCopy::RedrawSpanAtFactor(const uint32_t* in, int y, int from, int
     // The pixel order read once: stores into the copy could otherwise change it for all
     // the compiler knows.
     const PixelOrder order = order_;
-    auto convert = [order](uint32_t c) { return ConvertTo(order, c); };
     const Target own = Own();
     uint32_t* out = own.Row(r.top, r.left);
     switch (f) {
-        case 1: RepeatRow<1>(in, out, r.left, r.right, f, convert); break;
-        case 2: RepeatRow<2>(in, out, r.left, r.right, f, convert); break;
-        case 3: RepeatRow<3>(in, out, r.left, r.right, f, convert); break;
-        case 4: RepeatRow<4>(in, out, r.left, r.right, f, convert); break;
-        default: RepeatRow<0>(in, out, r.left, r.right, f, convert); break;
+        case 1: RepeatRow<1>(in, out, r.left, r.right, f, order); break;
+        case 2: RepeatRow<2>(in, out, r.left, r.right, f, order); break;
+        case 3: RepeatRow<3>(in, out, r.left, r.right, f, order); break;
+        case 4: RepeatRow<4>(in, out, r.left, r.right, f, order); break;
+        default: RepeatRow<0>(in, out, r.left, r.right, f, order); break;
     }
     for (int k = 1; k < f; ++k)
         std::memcpy(own.Row(r.top + k, r.left), out, size_t(r.right - r.left) * 4);

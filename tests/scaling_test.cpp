@@ -210,17 +210,22 @@ class WholeFactor : public ::testing::TestWithParam<int> {};
 TEST_P(WholeFactor, EachPixelBecomesAnExactSquare) {
     int f = GetParam();
     std::vector<uint32_t> src = Pattern(kW, kH, 7);
-    ScaledCopy copy;
-    copy.Resize(kW, kH, kW * f, kH * f);
-    copy.UpdateAll(src.data(), kW);
-    int wrong = 0;
-    for (int y = 0; y < kH * f; ++y)
-        for (int x = 0; x < kW * f; ++x)
-            wrong += copy.pixels()[size_t(y) * kW * f + x] != Argb(src[size_t(y / f) * kW + x / f]);
-    EXPECT_EQ(wrong, 0);
+    for (platform::PixelOrder order : {platform::PixelOrder::Argb32, platform::PixelOrder::Rgba8888}) {
+        ScaledCopy copy(order);
+        copy.Resize(kW, kH, kW * f, kH * f);
+        copy.UpdateAll(src.data(), kW);
+        int wrong = 0;
+        for (int y = 0; y < kH * f; ++y)
+            for (int x = 0; x < kW * f; ++x) {
+                uint32_t c = src[size_t(y / f) * kW + x / f];
+                uint32_t want = order == platform::PixelOrder::Argb32 ? Argb(c) : 0xFF000000u | c;
+                wrong += copy.pixels()[size_t(y) * kW * f + x] != want;
+            }
+        EXPECT_EQ(wrong, 0) << (order == platform::PixelOrder::Argb32 ? "ARGB" : "RGBA");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, WholeFactor, ::testing::Values(1, 2, 3, 4),
+INSTANTIATE_TEST_SUITE_P(Factors, WholeFactor, ::testing::Values(1, 2, 3, 4, 5),
                          [](const auto& info) { return "Times" + std::to_string(info.param); });
 
 class AnySize : public ::testing::TestWithParam<ViewSize> {};
