@@ -89,6 +89,8 @@ void ScaledCopy::Resize(int srcWidth, int srcHeight, int width, int height) {
     maxRowTaps_ = 0;
     for (const Taps& t : rows_) maxRowTaps_ = std::max(maxRowTaps_, t.count);
     made_ = false;
+    drawing_.assign(size_t(srcWidth_) * size_t(srcHeight_), kUnknown);
+    changed_.assign(size_t(srcWidth_), 0);
 }
 
 uint32_t ScaledCopy::Pack(uint32_t r, uint32_t g, uint32_t b) const {
@@ -298,22 +300,19 @@ ViewRect ScaledCopy::ViewOf(int left, int top, int right, int bottom) const {
 }
 
 ViewRect ScaledCopy::UpdateAll(const uint32_t* src, int srcStride) {
-    if (!src || width_ == 0 || height_ == 0 || srcWidth_ == 0 || srcHeight_ == 0) return {};
-    // The copy's own pixels and its record of the drawing come with the first use.
+    if (width_ == 0 || height_ == 0) return {};
+    // The copy's own pixels come with their first use.
     pixels_.Reserve(size_t(width_) * size_t(height_));
-    drawing_.resize(size_t(srcWidth_) * size_t(srcHeight_));
-    changed_.resize(size_t(srcWidth_));
     made_ = true;
-    for (int y = 0; y < srcHeight_; ++y)
-        std::memcpy(drawing_.data() + size_t(y) * size_t(srcWidth_), src + size_t(y) * size_t(srcStride),
-                    size_t(srcWidth_) * 4);
-    ViewRect r = ViewOf(0, 0, srcWidth_, srcHeight_);
-    if (factor_ > 0)
-        UpdateAtFactor(src, srcStride, r, Own());
-    else
-        UpdateAnySize(src, srcStride, r, Own());
-    return r;
+    return Draw(src, srcStride, ViewRect{0, 0, width_, height_}, pixels_.get(), size_t(width_));
 }
+
+ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int top, int right, int bottom) {
+    if (!made_) return UpdateAll(src, srcStride);
+    return DrawChanges(src, srcStride, left, top, right, bottom, pixels_.get(), size_t(width_));
+}
+
+void ScaledCopy::Forget() { std::fill(drawing_.begin(), drawing_.end(), kUnknown); }
 
 ViewRect ScaledCopy::Draw(const uint32_t* src, int srcStride, ViewRect r, uint32_t* out, size_t outStride) {
     if (!src || !out || width_ == 0 || height_ == 0 || srcWidth_ == 0 || srcHeight_ == 0) return {};
@@ -327,18 +326,56 @@ ViewRect ScaledCopy::Draw(const uint32_t* src, int srcStride, ViewRect r, uint32
         UpdateAtFactor(src, srcStride, r, t);
     else
         UpdateAnySize(src, srcStride, r, t);
+    Record(src, srcStride, r);
     return r;
 }
 
-ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int top, int right, int bottom) {
+void ScaledCopy::Record(const uint32_t* src, int srcStride, const ViewRect& r) {
+    // The drawing pixels the rectangle shows: those whose every view pixel lies in it are
+    // drawn as they are now; those it shows in part are unknown (the rest of their view
+    // pixels may show something older).
+    Placement whole;
+    whole.width = width_;
+    whole.height = height_;
+    whole.srcWidth = srcWidth_;
+    whole.srcHeight = srcHeight_;
+    ViewRect c = ViewRectToClient(whole, r.left, r.top, r.right, r.bottom);
+    c.left = std::max(c.left, 0);
+    c.top = std::max(c.top, 0);
+    c.right = std::min(c.right, srcWidth_);
+    c.bottom = std::min(c.bottom, srcHeight_);
+    if (c.left >= c.right || c.top >= c.bottom) return;
+    auto inside = [&](int x, int y) {
+        ViewRect v = ViewOf(x, y, x + 1, y + 1);
+        return v.left >= r.left && v.right <= r.right && v.top >= r.top && v.bottom <= r.bottom;
+    };
+    int x0 = c.left, x1 = c.right, y0 = c.top, y1 = c.bottom;
+    while (x0 < x1 && !inside(x0, c.top + (c.bottom - c.top) / 2)) ++x0;
+    while (x1 > x0 && !inside(x1 - 1, c.top + (c.bottom - c.top) / 2)) --x1;
+    while (y0 < y1 && !inside(c.left + (c.right - c.left) / 2, y0)) ++y0;
+    while (y1 > y0 && !inside(c.left + (c.right - c.left) / 2, y1 - 1)) --y1;
+    for (int y = c.top; y < c.bottom; ++y) {
+        uint32_t* seen = drawing_.data() + size_t(y) * size_t(srcWidth_);
+        if (y < y0 || y >= y1 || x0 >= x1) {
+            std::fill(seen + c.left, seen + c.right, kUnknown);
+            continue;
+        }
+        std::fill(seen + c.left, seen + x0, kUnknown);
+        std::memcpy(seen + x0, src + size_t(y) * size_t(srcStride) + x0, size_t(x1 - x0) * 4);
+        std::fill(seen + x1, seen + c.right, kUnknown);
+    }
+}
+
+ViewRect ScaledCopy::DrawChanges(const uint32_t* src, int srcStride, int left, int top, int right, int bottom,
+                                 uint32_t* origin, size_t outStride) {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, srcWidth_);
     bottom = std::min(bottom, srcHeight_);
-    if (!src || left >= right || top >= bottom || width_ == 0 || height_ == 0) return {};
-    if (!made_) return UpdateAll(src, srcStride);
-    // Only what shows pixels that differ from the drawing as last copied is redrawn: a drag
-    // step reports the box around two outlines, of which only the lines changed.
+    if (!src || !origin || left >= right || top >= bottom || width_ == 0 || height_ == 0) return {};
+    const Target t{origin, outStride, 0, 0};
+    // Only what shows pixels that differ from what was last drawn is redrawn: a drag step
+    // reports the box around two outlines, of which only the lines changed.
     ViewRect shown{};
     bool any = false;
     auto unite = [&](const ViewRect& v) {
@@ -353,25 +390,13 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
         shown.right = std::max(shown.right, v.right);
         shown.bottom = std::max(shown.bottom, v.bottom);
     };
+    const int n = right - left;
     for (int y = top; y < bottom; ++y) {
         const uint32_t* in = src + size_t(y) * size_t(srcStride);
         uint32_t* seen = drawing_.data() + size_t(y) * size_t(srcWidth_);
-        if (std::memcmp(in + left, seen + left, size_t(right - left) * 4) == 0) continue;
-        if (factor_ > 0) {
-            // At a whole factor a row is redrawn from its first changed pixel to its last:
-            // cheaper than telling runs apart, as the row's squares are copies.
-            int from = left, to = right;
-            while (in[from] == seen[from]) ++from;
-            while (in[to - 1] == seen[to - 1]) --to;
-            std::memcpy(seen + from, in + from, size_t(to - from) * 4);
-            unite(RedrawSpanAtFactor(in, y, from, to));
-            continue;
-        }
-        // At other sizes a changed pixel is redrawn with the view pixels it blends into,
-        // which are many: the runs of changed pixels are found (a byte each, in a loop the
-        // compiler vectorises, skipping unchanged stretches eight at a time) and gathered
-        // into boxes.
-        const int n = right - left;
+        if (std::memcmp(in + left, seen + left, size_t(n) * 4) == 0) continue;
+        // Which pixels of the row changed, a byte each (a loop the compiler vectorises),
+        // then the runs of them, skipping unchanged stretches eight at a time.
         uint8_t* changed = changed_.data();
         for (int k = 0; k < n; ++k) changed[k] = in[left + k] != seen[left + k];
         int k = 0;
@@ -387,7 +412,10 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
             k = last + 1;
             const int x0 = left + from, x1 = left + k;
             std::memcpy(seen + x0, in + x0, size_t(x1 - x0) * 4);
-            AddToBoxes(y, x0, x1);
+            if (factor_ > 0)
+                unite(DrawRunAtFactor(in, y, x0, x1, t));
+            else
+                AddToBoxes(y, x0, x1);
         }
         CloseBoxesAbove(y);
     }
@@ -398,7 +426,7 @@ ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int to
         for (const ViewRect& box : closed_) {
             ViewRect v = ViewOf(box.left, box.top, box.right, box.bottom);
             if (v.left >= v.right || v.top >= v.bottom) continue;
-            UpdateAnySize(src, srcStride, v, Own());
+            UpdateAnySize(src, srcStride, v, t);
             unite(v);
         }
         closed_.clear();
@@ -433,23 +461,34 @@ void ScaledCopy::CloseBoxesAbove(int y) {
     }
 }
 
-ViewRect ScaledCopy::RedrawSpanAtFactor(const uint32_t* in, int y, int from, int to) {
+namespace {
+
+// Drawing pixels [from, to) of a row as squares of F x F view pixels (0: of f), from the
+// view row pointer `out` (view column 0) on, `stride` words a row.
+template <int F>
+void SquaresOfRun(const uint32_t* in, int from, int to, int f, uint32_t* out, size_t stride, PixelOrder order) {
+    const int step = F > 0 ? F : f;
+    for (int x = from; x < to; ++x) {
+        const uint32_t c = ConvertTo(order, in[x]);
+        uint32_t* o = out + size_t(x) * size_t(step);
+        for (int k = 0; k < step; ++k, o += stride)
+            for (int j = 0; j < step; ++j) o[j] = c;
+    }
+}
+
+}  // namespace
+
+ViewRect ScaledCopy::DrawRunAtFactor(const uint32_t* in, int y, int from, int to, const Target& t) {
     const int f = factor_;
     ViewRect r{from * f, y * f, to * f, (y + 1) * f};
-    // The pixel order read once: stores into the copy could otherwise change it for all
-    // the compiler knows.
-    const PixelOrder order = order_;
-    const Target own = Own();
-    uint32_t* out = own.Row(r.top, r.left);
+    uint32_t* out = t.Row(r.top, 0);
     switch (f) {
-        case 1: RepeatRow<1>(in, out, r.left, r.right, f, order); break;
-        case 2: RepeatRow<2>(in, out, r.left, r.right, f, order); break;
-        case 3: RepeatRow<3>(in, out, r.left, r.right, f, order); break;
-        case 4: RepeatRow<4>(in, out, r.left, r.right, f, order); break;
-        default: RepeatRow<0>(in, out, r.left, r.right, f, order); break;
+        case 1: SquaresOfRun<1>(in, from, to, f, out, t.stride, order_); break;
+        case 2: SquaresOfRun<2>(in, from, to, f, out, t.stride, order_); break;
+        case 3: SquaresOfRun<3>(in, from, to, f, out, t.stride, order_); break;
+        case 4: SquaresOfRun<4>(in, from, to, f, out, t.stride, order_); break;
+        default: SquaresOfRun<0>(in, from, to, f, out, t.stride, order_); break;
     }
-    for (int k = 1; k < f; ++k)
-        std::memcpy(own.Row(r.top + k, r.left), out, size_t(r.right - r.left) * 4);
     return r;
 }
 

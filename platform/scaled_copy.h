@@ -29,27 +29,36 @@ class ScaledCopy {
 public:
     explicit ScaledCopy(PixelOrder order = PixelOrder::Argb32) : order_(order) {}
 
-    // Sets the drawing's size and the shown size; the copy must then be updated whole.
+    // Sets the drawing's size and the shown size; forgets what was drawn.
     void Resize(int srcWidth, int srcHeight, int width, int height);
-    // Draws the view pixels r (clipped to the view) from src straight into out, which is
-    // where view pixel (r.left, r.top) goes, outStride words a row: for a back end whose
-    // window buffer is itself kept (the copy then keeps nothing). Returns r clipped.
-    ViewRect Draw(const uint32_t* src, int srcStride, ViewRect r, uint32_t* out, size_t outStride);
     int width() const { return width_; }
     int height() const { return height_; }
     int srcWidth() const { return srcWidth_; }
     int srcHeight() const { return srcHeight_; }
-    // The copy's own shown pixels, width() a row; made by UpdateAll (and after a Resize,
-    // by the next Update).
+
+    // Into a buffer of the caller's (a window's own, which keeps what it shows):
+    // Draws the view pixels r (clipped to the view) from src (srcWidth x srcHeight words
+    // 0x00bbggrr, srcStride words a row) into out, where view pixel (r.left, r.top) goes,
+    // outStride words a row; and remembers what they show. Returns r clipped.
+    ViewRect Draw(const uint32_t* src, int srcStride, ViewRect r, uint32_t* out, size_t outStride);
+    // Redraws, into the buffer whose view pixel (0, 0) is origin, what shows those of the
+    // drawing pixels [left, right) x [top, bottom) (clipped) that differ from what they
+    // were last drawn with (into that buffer, by Draw or DrawChanges). Returns the box
+    // redrawn: empty when none of them changed.
+    ViewRect DrawChanges(const uint32_t* src, int srcStride, int left, int top, int right, int bottom,
+                         uint32_t* origin, size_t outStride);
+    // Forgets what was drawn (the buffer is new): DrawChanges then redraws all it is asked.
+    void Forget();
+
+    // Into the copy's own pixels (a back end that hands them on, a canvas):
+    // The shown pixels, width() a row; made whole by UpdateAll (after a Resize, the next
+    // Update makes them whole).
     const uint32_t* pixels() const { return pixels_.get(); }
     uint32_t* pixels() { return pixels_.get(); }
-
-    // Redraws the whole copy from src (srcWidth x srcHeight words 0x00bbggrr, srcStride
-    // words a row) and keeps that drawing as the one shown. Returns the whole view.
+    // Redraws the whole copy from src. Returns the whole view.
     ViewRect UpdateAll(const uint32_t* src, int srcStride);
-    // Redraws what shows those of the drawing pixels [left, right) x [top, bottom) (clipped
-    // to the drawing) that differ from the drawing as last shown. Returns the box of the
-    // copy that was redrawn: empty when none of them changed.
+    // Redraws what shows those of the drawing pixels [left, right) x [top, bottom) that
+    // changed since they were last drawn. Returns the box redrawn.
     ViewRect Update(const uint32_t* src, int srcStride, int left, int top, int right, int bottom);
 
 private:
@@ -68,12 +77,13 @@ private:
         int x0, y0;
         uint32_t* Row(int y, int x) const { return at + size_t(y - y0) * stride + size_t(x - x0); }
     };
-    Target Own() { return Target{pixels_.get(), size_t(width_), 0, 0}; }
     // The two ways of drawing the view rectangle r into t: at a whole factor, at any size.
     void UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t);
     void UpdateAnySize(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t);
-    // At a whole factor: redraws drawing pixels [from, to) of row y (in), their squares.
-    ViewRect RedrawSpanAtFactor(const uint32_t* in, int y, int from, int to);
+    // At a whole factor: draws the squares of drawing pixels [from, to) of row y (in) into t.
+    ViewRect DrawRunAtFactor(const uint32_t* in, int y, int from, int to, const Target& t);
+    // Notes what view rectangle r (clipped) now shows.
+    void Record(const uint32_t* src, int srcStride, const ViewRect& r);
     // At other sizes, runs of changed drawing pixels gathered into boxes (drawing pixels):
     // a run of row y joins an open box it touches; boxes no run of the row joined close.
     void AddToBoxes(int y, int from, int to);
@@ -98,10 +108,12 @@ private:
     std::vector<uint16_t> rowSums_;
     std::vector<int> slotRow_;
     std::vector<uint32_t> levels_;
-    // The drawing as the copy shows it (srcWidth x srcHeight), to tell what changed.
+    // The drawing as last drawn (srcWidth x srcHeight), to tell what changed; kUnknown
+    // where that is not known (a drawing pixel is 0x00bbggrr, never all ones).
+    static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
     std::vector<uint32_t> drawing_;
     std::vector<uint8_t> changed_;  // one row's changed pixels, a byte each
-    bool made_ = false;             // the own pixels are whole since the last Resize
+    bool made_ = false;             // the own pixels were made whole since the last Resize
     // The shown pixels' storage: kept when a resize needs no more.
     class Pixels {
     public:

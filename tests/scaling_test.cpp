@@ -469,6 +469,56 @@ TEST(ScaledCopy, AChangeOutsideTheRectangleWaitsForOneThatHoldsIt) {
     EXPECT_TRUE(std::equal(whole.pixels(), whole.pixels() + 1280 * 960, copy.pixels()));
 }
 
+// Into a buffer of the caller's: a drawing pixel shown only in part by a paint is not
+// taken as drawn, so that the next changes redraw the rest of its square, whether it
+// stays or changes back (an inverted outline inverted again, say).
+TEST(ScaledCopy, APixelPaintedInPartIsRedrawnWholeByTheNextChanges) {
+    struct Case {
+        int w, h;
+    };
+    for (Case c : {Case{1280, 960}, Case{1000, 750}})
+      for (bool changesBack : {false, true}) {
+        std::vector<uint32_t> src = Pattern(kW, kH, 11);
+        ScaledCopy drawer, fresh;
+        drawer.Resize(kW, kH, c.w, c.h);
+        fresh.Resize(kW, kH, c.w, c.h);
+        std::vector<uint32_t> buffer(size_t(c.w) * c.h), want(size_t(c.w) * c.h);
+        drawer.Draw(src.data(), kW, platform::ViewRect{0, 0, c.w, c.h}, buffer.data(), size_t(c.w));
+        // Pixel (100, 100) changes; a paint shows only the left part of its square.
+        const uint32_t before = src[size_t(100) * kW + 100];
+        src[size_t(100) * kW + 100] = 0x00FF00FFu;
+        Placement p;
+        p.width = c.w;
+        p.height = c.h;
+        p.srcWidth = kW;
+        p.srcHeight = kH;
+        platform::ViewRect square = platform::ClientRectToView(p, 100, 100, 101, 101);
+        platform::ViewRect left{square.left, square.top, square.left + 1, square.bottom};
+        drawer.Draw(src.data(), kW, left, buffer.data() + size_t(left.top) * c.w + left.left, size_t(c.w));
+        // It stays or changes back, and the box around it is redrawn as changes.
+        if (changesBack) src[size_t(100) * kW + 100] = before;
+        drawer.DrawChanges(src.data(), kW, 90, 90, 110, 110, buffer.data(), size_t(c.w));
+        fresh.Draw(src.data(), kW, platform::ViewRect{0, 0, c.w, c.h}, want.data(), size_t(c.w));
+        EXPECT_EQ(buffer, want) << c.w << (changesBack ? ", changed back" : ", stayed");
+      }
+}
+
+// After Forget (the buffer is a new one), everything asked about is redrawn.
+TEST(ScaledCopy, AfterForgettingEverythingAskedAboutIsRedrawn) {
+    std::vector<uint32_t> src = Pattern(kW, kH, 12);
+    ScaledCopy drawer;
+    drawer.Resize(kW, kH, 1280, 960);
+    std::vector<uint32_t> buffer(size_t(1280) * 960);
+    drawer.Draw(src.data(), kW, platform::ViewRect{0, 0, 1280, 960}, buffer.data(), 1280);
+    std::vector<uint32_t> want = buffer;
+    std::fill(buffer.begin(), buffer.end(), 0x12345678u);
+    platform::ViewRect none = drawer.DrawChanges(src.data(), kW, 0, 0, kW, kH, buffer.data(), 1280);
+    EXPECT_EQ(none.right - none.left, 0) << "nothing changed, nothing drawn";
+    drawer.Forget();
+    drawer.DrawChanges(src.data(), kW, 0, 0, kW, kH, buffer.data(), 1280);
+    EXPECT_EQ(buffer, want);
+}
+
 TEST(ScaledCopy, WritesTheOrderTheScreenWants) {
     std::vector<uint32_t> src(4 * 3, 0x00112233u);  // red 0x33, green 0x22, blue 0x11
     ScaledCopy argb(platform::PixelOrder::Argb32), rgba(platform::PixelOrder::Rgba8888);

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/accelerators.h"
 #include "platform/data_path.h"
@@ -138,7 +139,9 @@ void SurfaceView::SurfaceRectChanged(const RECT& rc) {
     ViewRect v = ClientRectToView(placement(), rc.left, rc.top, rc.right, rc.bottom);
     qreal dpr = devicePixelRatioF();
     int l = int(std::floor(v.left / dpr)), t = int(std::floor(v.top / dpr));
-    update(QRect(l, t, int(std::ceil(v.right / dpr)) - l, int(std::ceil(v.bottom / dpr)) - t));
+    QRect changed(l, t, int(std::ceil(v.right / dpr)) - l, int(std::ceil(v.bottom / dpr)) - t);
+    surfaceChanged_ += changed;
+    update(changed);
 }
 
 namespace {
@@ -183,6 +186,7 @@ void SurfaceView::paintEvent(QPaintEvent* e) {
     // Where painting is clipped (a sibling on top), only the part that may be painted.
     QImage* image = PaintedImage(painter);
     const QTransform toDevice = painter.deviceTransform();
+    const QRegion surfaceChanged = std::exchange(surfaceChanged_, QRegion());
     if (image && toDevice.type() <= QTransform::TxScale) {
         QRegion allowed = painter.paintEngine()->systemClip();
         if (allowed.isEmpty()) allowed = QRegion(image->rect());
@@ -190,11 +194,29 @@ void SurfaceView::paintEvent(QPaintEvent* e) {
         const QRect changed = toDevice.mapRect(QRectF(e->rect())).toAlignedRect() & drawing & image->rect();
         auto* bits = reinterpret_cast<uint32_t*>(image->bits());
         const size_t stride = size_t(image->bytesPerLine()) / 4;
-        for (const QRect& r : allowed & changed) {
-            // View pixels of the copy: device pixels from the drawing's corner.
-            ViewRect v{r.left() - drawing.left(), r.top() - drawing.top(), r.right() + 1 - drawing.left(),
-                       r.bottom() + 1 - drawing.top()};
-            copy_.Draw(s->pixels.data(), s->width, v, bits + size_t(r.top()) * stride + size_t(r.left()), stride);
+        // What the buffer showed is known if it is the buffer painted last, the board at
+        // the same place in it. Then a paint asked for only by the surface's changes
+        // (a drag step) redraws only the pixels that changed; any other (an expose, a
+        // resize) all it is asked to.
+        const Buffer buffer{image->constBits(), image->size(), image->bytesPerLine(), drawing};
+        if (!(buffer == lastBuffer_)) copy_.Forget();
+        lastBuffer_ = buffer;
+        const bool onlyChanges = QRegion(e->region()).subtracted(surfaceChanged).isEmpty() &&
+                                 QRegion(changed).subtracted(allowed).isEmpty() && drawing.contains(changed) &&
+                                 image->rect().contains(drawing);
+        if (onlyChanges) {
+            ViewRect c = ViewRectToClient(p, changed.left() - drawing.left() + p.x, changed.top() - drawing.top() + p.y,
+                                          changed.right() + 1 - drawing.left() + p.x,
+                                          changed.bottom() + 1 - drawing.top() + p.y);
+            copy_.DrawChanges(s->pixels.data(), s->width, c.left, c.top, c.right, c.bottom,
+                              bits + size_t(drawing.top()) * stride + size_t(drawing.left()), stride);
+        } else {
+            for (const QRect& r : allowed & changed) {
+                // View pixels of the copy: device pixels from the drawing's corner.
+                ViewRect v{r.left() - drawing.left(), r.top() - drawing.top(), r.right() + 1 - drawing.left(),
+                           r.bottom() + 1 - drawing.top()};
+                copy_.Draw(s->pixels.data(), s->width, v, bits + size_t(r.top()) * stride + size_t(r.left()), stride);
+            }
         }
     } else {
         // Any other paint device (a grab into a pixmap, say): the part drawn into an image
@@ -208,6 +230,9 @@ void SurfaceView::paintEvent(QPaintEvent* e) {
             copy_.Draw(s->pixels.data(), s->width, ViewRect{device.left(), device.top(), device.right() + 1, device.bottom() + 1},
                        reinterpret_cast<uint32_t*>(scratch.bits()), size_t(scratch.bytesPerLine()) / 4);
             scratch.setDevicePixelRatio(dpr);
+            // Drawn into another buffer: what the window's own shows is no longer known.
+            copy_.Forget();
+            lastBuffer_ = Buffer();
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(QPointF(targetF.x() + device.left() / dpr, targetF.y() + device.top() / dpr), scratch);
         }

@@ -71,6 +71,17 @@ private:
     int fixedFactor_ = 0;
     PointerFilter pointer_;
     ScaledCopy copy_;  // the scaling for the placement, drawn into the window's buffer
+    // The parts of the view the surface's changes asked to repaint since the last paint.
+    QRegion surfaceChanged_;
+    // The window buffer of the last paint, and where the board was in it.
+    struct Buffer {
+        const uchar* bits = nullptr;
+        QSize size;
+        qsizetype bytesPerLine = 0;
+        QRect drawing;
+        bool operator==(const Buffer&) const = default;
+    };
+    Buffer lastBuffer_;
 };
 
 class GameWindow : public QMainWindow {
