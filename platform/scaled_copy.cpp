@@ -395,6 +395,16 @@ ViewRect ScaledCopy::DrawChanges(const uint32_t* src, int srcStride, int left, i
         const uint32_t* in = src + size_t(y) * size_t(srcStride);
         uint32_t* seen = drawing_.data() + size_t(y) * size_t(srcWidth_);
         if (std::memcmp(in + left, seen + left, size_t(n) * 4) == 0) continue;
+        if (factor_ == 1 || factor_ == 2) {
+            // Small squares: the row is made from its first changed pixel to its last, which
+            // costs less than telling runs apart.
+            int from = left, to = right;
+            while (in[from] == seen[from]) ++from;
+            while (in[to - 1] == seen[to - 1]) --to;
+            std::memcpy(seen + from, in + from, size_t(to - from) * 4);
+            unite(DrawSpanAtFactor(in, y, from, to, t));
+            continue;
+        }
         // Which pixels of the row changed, a byte each (a loop the compiler vectorises),
         // then the runs of them, skipping unchanged stretches eight at a time.
         uint8_t* changed = changed_.data();
@@ -477,6 +487,18 @@ void SquaresOfRun(const uint32_t* in, int from, int to, int f, uint32_t* out, si
 }
 
 }  // namespace
+
+ViewRect ScaledCopy::DrawSpanAtFactor(const uint32_t* in, int y, int from, int to, const Target& t) {
+    const int f = factor_;
+    ViewRect r{from * f, y * f, to * f, (y + 1) * f};
+    uint32_t* out = t.Row(r.top, r.left);
+    if (f == 1)
+        RepeatRow<1>(in, out, r.left, r.right, f, order_);
+    else
+        RepeatRow<2>(in, out, r.left, r.right, f, order_);
+    for (int k = 1; k < f; ++k) std::memcpy(t.Row(r.top + k, r.left), out, size_t(r.right - r.left) * 4);
+    return r;
+}
 
 ViewRect ScaledCopy::DrawRunAtFactor(const uint32_t* in, int y, int from, int to, const Target& t) {
     const int f = factor_;

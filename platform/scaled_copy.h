@@ -80,8 +80,10 @@ private:
     // The two ways of drawing the view rectangle r into t: at a whole factor, at any size.
     void UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t);
     void UpdateAnySize(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t);
-    // At a whole factor: draws the squares of drawing pixels [from, to) of row y (in) into t.
+    // At a whole factor: draws the squares of drawing pixels [from, to) of row y (in) into
+    // t, one by one (large squares) or a whole view row at a time (factors 1 and 2).
     ViewRect DrawRunAtFactor(const uint32_t* in, int y, int from, int to, const Target& t);
+    ViewRect DrawSpanAtFactor(const uint32_t* in, int y, int from, int to, const Target& t);
     // Notes what view rectangle r (clipped) now shows.
     void Record(const uint32_t* src, int srcStride, const ViewRect& r);
     // At other sizes, runs of changed drawing pixels gathered into boxes (drawing pixels):
