@@ -43,8 +43,8 @@ public:
     ViewRect Draw(const uint32_t* src, int srcStride, ViewRect r, uint32_t* out, size_t outStride);
     // Redraws, into the buffer whose view pixel (0, 0) is origin, what shows those of the
     // drawing pixels [left, right) x [top, bottom) (clipped) that differ from what they
-    // were last drawn with (into that buffer, by Draw or DrawChanges). Returns the box
-    // redrawn: empty when none of them changed.
+    // were last drawn with (into that buffer, by Draw or DrawChanges); at factors 1 and 2,
+    // where that is cheaper, all of them. Returns the box redrawn: empty when none was.
     ViewRect DrawChanges(const uint32_t* src, int srcStride, int left, int top, int right, int bottom,
                          uint32_t* origin, size_t outStride);
     // Forgets what was drawn (the buffer is new): DrawChanges then redraws all it is asked.
@@ -80,10 +80,8 @@ private:
     // The two ways of drawing the view rectangle r into t: at a whole factor, at any size.
     void UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t);
     void UpdateAnySize(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t);
-    // At a whole factor: draws the squares of drawing pixels [from, to) of row y (in) into
-    // t, one by one (large squares) or a whole view row at a time (factors 1 and 2).
+    // At a whole factor: draws the squares of drawing pixels [from, to) of row y (in) into t.
     ViewRect DrawRunAtFactor(const uint32_t* in, int y, int from, int to, const Target& t);
-    ViewRect DrawSpanAtFactor(const uint32_t* in, int y, int from, int to, const Target& t);
     // Notes what view rectangle r (clipped) now shows.
     void Record(const uint32_t* src, int srcStride, const ViewRect& r);
     // At other sizes, runs of changed drawing pixels gathered into boxes (drawing pixels):

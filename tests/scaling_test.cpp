@@ -410,7 +410,7 @@ TEST(ScaledCopy, RedrawsOnlyTheDrawingPixelsThatChanged) {
     struct Case {
         int w, h;
     };
-    for (Case c : {Case{1280, 960}, Case{1920, 1440}, Case{1000, 750}}) {
+    for (Case c : {Case{1920, 1440}, Case{2560, 1920}, Case{1000, 750}}) {
         std::vector<uint32_t> src = Pattern(kW, kH, 5);
         ScaledCopy copy, whole;
         copy.Resize(kW, kH, c.w, c.h);
@@ -452,21 +452,41 @@ TEST(ScaledCopy, RedrawsOnlyTheDrawingPixelsThatChanged) {
     }
 }
 
+// At factors 1 and 2 the rectangle asked about is made again whole (cheaper than telling
+// what changed there), and comes out the same.
+TEST(ScaledCopy, AtSmallFactorsTheWholeRectangleIsRedrawn) {
+    for (int f : {1, 2}) {
+        std::vector<uint32_t> src = Pattern(kW, kH, 13);
+        ScaledCopy copy, whole;
+        copy.Resize(kW, kH, kW * f, kH * f);
+        copy.UpdateAll(src.data(), kW);
+        src[size_t(50) * kW + 60] ^= 0xFFFFFF;
+        platform::ViewRect r = copy.Update(src.data(), kW, 40, 40, 80, 70);
+        EXPECT_EQ(r.left, 40 * f);
+        EXPECT_EQ(r.top, 40 * f);
+        EXPECT_EQ(r.right, 80 * f);
+        EXPECT_EQ(r.bottom, 70 * f);
+        whole.Resize(kW, kH, kW * f, kH * f);
+        whole.UpdateAll(src.data(), kW);
+        EXPECT_TRUE(std::equal(whole.pixels(), whole.pixels() + size_t(kW * f) * kH * f, copy.pixels())) << f;
+    }
+}
+
 // A change outside the rectangle given is not looked at then, and is redrawn once a later
 // rectangle takes it in.
 TEST(ScaledCopy, AChangeOutsideTheRectangleWaitsForOneThatHoldsIt) {
     std::vector<uint32_t> src = Pattern(kW, kH, 6);
     ScaledCopy copy, whole;
-    copy.Resize(kW, kH, 1280, 960);
+    copy.Resize(kW, kH, 1920, 1440);
     copy.UpdateAll(src.data(), kW);
     src[size_t(10) * kW + 10] = 0x00FF00FFu;
     platform::ViewRect r = copy.Update(src.data(), kW, 100, 100, 200, 200);
     EXPECT_EQ(r.right - r.left, 0);
-    EXPECT_EQ(copy.pixels()[size_t(20) * 1280 + 20], Argb(Pattern(kW, kH, 6)[size_t(10) * kW + 10]));
+    EXPECT_EQ(copy.pixels()[size_t(30) * 1920 + 30], Argb(Pattern(kW, kH, 6)[size_t(10) * kW + 10]));
     copy.Update(src.data(), kW, 0, 0, 50, 50);
-    whole.Resize(kW, kH, 1280, 960);
+    whole.Resize(kW, kH, 1920, 1440);
     whole.UpdateAll(src.data(), kW);
-    EXPECT_TRUE(std::equal(whole.pixels(), whole.pixels() + 1280 * 960, copy.pixels()));
+    EXPECT_TRUE(std::equal(whole.pixels(), whole.pixels() + 1920 * 1440, copy.pixels()));
 }
 
 // Into a buffer of the caller's: a drawing pixel shown only in part by a paint is not
@@ -476,7 +496,7 @@ TEST(ScaledCopy, APixelPaintedInPartIsRedrawnWholeByTheNextChanges) {
     struct Case {
         int w, h;
     };
-    for (Case c : {Case{1280, 960}, Case{1000, 750}})
+    for (Case c : {Case{1920, 1440}, Case{1000, 750}})
       for (bool changesBack : {false, true}) {
         std::vector<uint32_t> src = Pattern(kW, kH, 11);
         ScaledCopy drawer, fresh;
@@ -507,15 +527,15 @@ TEST(ScaledCopy, APixelPaintedInPartIsRedrawnWholeByTheNextChanges) {
 TEST(ScaledCopy, AfterForgettingEverythingAskedAboutIsRedrawn) {
     std::vector<uint32_t> src = Pattern(kW, kH, 12);
     ScaledCopy drawer;
-    drawer.Resize(kW, kH, 1280, 960);
-    std::vector<uint32_t> buffer(size_t(1280) * 960);
-    drawer.Draw(src.data(), kW, platform::ViewRect{0, 0, 1280, 960}, buffer.data(), 1280);
+    drawer.Resize(kW, kH, 1920, 1440);
+    std::vector<uint32_t> buffer(size_t(1920) * 1440);
+    drawer.Draw(src.data(), kW, platform::ViewRect{0, 0, 1920, 1440}, buffer.data(), 1920);
     std::vector<uint32_t> want = buffer;
     std::fill(buffer.begin(), buffer.end(), 0x12345678u);
-    platform::ViewRect none = drawer.DrawChanges(src.data(), kW, 0, 0, kW, kH, buffer.data(), 1280);
+    platform::ViewRect none = drawer.DrawChanges(src.data(), kW, 0, 0, kW, kH, buffer.data(), 1920);
     EXPECT_EQ(none.right - none.left, 0) << "nothing changed, nothing drawn";
     drawer.Forget();
-    drawer.DrawChanges(src.data(), kW, 0, 0, kW, kH, buffer.data(), 1280);
+    drawer.DrawChanges(src.data(), kW, 0, 0, kW, kH, buffer.data(), 1920);
     EXPECT_EQ(buffer, want);
 }
 
