@@ -117,62 +117,52 @@ inline __m128i ConvertFour(__m128i c, PixelOrder order) {
     return _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(_mm_and_si128(c, green), alpha));
 }
 
-// Four shown pixels, each stored F times from out on, in each of `rows` view rows.
+// Four shown pixels, each stored F times from out on.
 template <int F>
-inline void StoreRepeated(__m128i p, uint32_t* out, size_t stride, int rows) {
-    __m128i v[4];
+inline void StoreRepeated(__m128i p, uint32_t* out) {
+    auto* o = reinterpret_cast<__m128i*>(out);
     if constexpr (F == 2) {
-        v[0] = _mm_unpacklo_epi32(p, p);
-        v[1] = _mm_unpackhi_epi32(p, p);
+        _mm_storeu_si128(o, _mm_unpacklo_epi32(p, p));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi32(p, p));
     } else if constexpr (F == 3) {
-        v[0] = _mm_shuffle_epi32(p, 0x40);  // 0 0 0 1
-        v[1] = _mm_shuffle_epi32(p, 0xA5);  // 1 1 2 2
-        v[2] = _mm_shuffle_epi32(p, 0xFE);  // 2 3 3 3
+        _mm_storeu_si128(o, _mm_shuffle_epi32(p, 0x40));      // 0 0 0 1
+        _mm_storeu_si128(o + 1, _mm_shuffle_epi32(p, 0xA5));  // 1 1 2 2
+        _mm_storeu_si128(o + 2, _mm_shuffle_epi32(p, 0xFE));  // 2 3 3 3
     } else if constexpr (F == 4) {
-        v[0] = _mm_shuffle_epi32(p, 0x00);
-        v[1] = _mm_shuffle_epi32(p, 0x55);
-        v[2] = _mm_shuffle_epi32(p, 0xAA);
-        v[3] = _mm_shuffle_epi32(p, 0xFF);
+        _mm_storeu_si128(o, _mm_shuffle_epi32(p, 0x00));
+        _mm_storeu_si128(o + 1, _mm_shuffle_epi32(p, 0x55));
+        _mm_storeu_si128(o + 2, _mm_shuffle_epi32(p, 0xAA));
+        _mm_storeu_si128(o + 3, _mm_shuffle_epi32(p, 0xFF));
     } else {
-        v[0] = p;
-    }
-    constexpr int kWords = F > 0 ? F : 1;
-    for (int k = 0; k < rows; ++k, out += stride) {
-        auto* o = reinterpret_cast<__m128i*>(out);
-        for (int j = 0; j < kWords; ++j) _mm_storeu_si128(o + j, v[j]);
+        _mm_storeu_si128(o, p);
     }
 }
 #endif
 
-// One drawing row repeated f times across [left, right) of `rows` shown rows (out is the
-// shown pixel at column left of the first, stride words a row), at a whole factor F known
-// to the compiler (0: any other f): four drawing pixels at a time where the processor can.
+// One drawing row repeated f times across [left, right) of a shown row (out is the shown
+// pixel at column left), at a whole factor F known to the compiler (0: any other f):
+// four drawing pixels at a time where the processor can.
 template <int F>
-void RepeatRow(const uint32_t* in, uint32_t* out, int left, int right, int f, PixelOrder order, size_t stride,
-               int rows) {
+void RepeatRow(const uint32_t* in, uint32_t* out, int left, int right, int f, PixelOrder order) {
     const int step = F > 0 ? F : f;
-    auto put = [&](int x, uint32_t c) {
-        uint32_t* o = out + (x - left);
-        for (int k = 0; k < rows; ++k, o += stride) *o = c;
-    };
     int x = left;
     int i = x / step;
     // A part-pixel at the left edge (the rectangle need not start on a pixel's square).
-    for (int end = std::min(right, (i + 1) * step); x < end && x % step != 0; ++x) put(x, ConvertTo(order, in[i]));
+    for (int end = std::min(right, (i + 1) * step); x < end && x % step != 0; ++x) out[x - left] = ConvertTo(order, in[i]);
     if (x % step == 0) i = x / step;
 #if defined(__SSE2__)
     if constexpr (F >= 1 && F <= 4) {
         for (; x + 4 * F <= right; x += 4 * F, i += 4) {
             __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-            StoreRepeated<F>(ConvertFour(c, order), out + (x - left), stride, rows);
+            StoreRepeated<F>(ConvertFour(c, order), out + (x - left));
         }
     }
 #endif
     for (; x + step <= right; x += step, ++i) {
         const uint32_t c = ConvertTo(order, in[i]);
-        for (int j = 0; j < step; ++j) put(x + j, c);
+        for (int j = 0; j < step; ++j) out[x - left + j] = c;
     }
-    for (; x < right; ++x) put(x, ConvertTo(order, in[x / step]));
+    for (; x < right; ++x) out[x - left] = ConvertTo(order, in[x / step]);
 }
 
 }  // namespace
@@ -182,19 +172,21 @@ void ScaledCopy::UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRe
     // The pixel order read once: stores into the copy could otherwise change it for all
     // the compiler knows.
     const PixelOrder order = order_;
-    for (int y = r.top; y < r.bottom;) {
-        // Each drawing row shows as f equal rows, written together.
-        const int rows = std::min(f - y % f, r.bottom - y);
-        const uint32_t* in = src + size_t(y / f) * size_t(srcStride);
+    for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* out = t.Row(y, r.left);
-        switch (f) {
-            case 1: RepeatRow<1>(in, out, r.left, r.right, f, order, t.stride, rows); break;
-            case 2: RepeatRow<2>(in, out, r.left, r.right, f, order, t.stride, rows); break;
-            case 3: RepeatRow<3>(in, out, r.left, r.right, f, order, t.stride, rows); break;
-            case 4: RepeatRow<4>(in, out, r.left, r.right, f, order, t.stride, rows); break;
-            default: RepeatRow<0>(in, out, r.left, r.right, f, order, t.stride, rows); break;
+        // Each drawing row shows as f equal rows: the first is made, the others copied.
+        if (y > r.top && y % f != 0) {
+            std::memcpy(out, t.Row(y - 1, r.left), size_t(r.right - r.left) * 4);
+            continue;
         }
-        y += rows;
+        const uint32_t* in = src + size_t(y / f) * size_t(srcStride);
+        switch (f) {
+            case 1: RepeatRow<1>(in, out, r.left, r.right, f, order); break;
+            case 2: RepeatRow<2>(in, out, r.left, r.right, f, order); break;
+            case 3: RepeatRow<3>(in, out, r.left, r.right, f, order); break;
+            case 4: RepeatRow<4>(in, out, r.left, r.right, f, order); break;
+            default: RepeatRow<0>(in, out, r.left, r.right, f, order); break;
+        }
     }
 }
 
