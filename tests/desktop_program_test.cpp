@@ -331,6 +331,46 @@ TEST(RealProgram, TheWindowsOwnBufferHoldsTheBoardThroughADrag) {
     for (const auto& [what, differences] : checks) EXPECT_EQ(differences, 0u) << what;
 }
 
+// As on the original system, where the window painted before the About box came up: the
+// board reaches the screen before the first box is shown.
+bool g_boardPainted = false;
+void NoteBoardPainted() { g_boardPainted = true; }
+
+struct FirstBoxWatch : QObject {
+    bool seen = false, boardPaintedFirst = false;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && !seen && dynamic_cast<pd::DialogWindow*>(o)) {
+            seen = true;
+            boardPaintedFirst = g_boardPainted;
+        }
+        return false;
+    }
+};
+
+TEST(RealProgram, TheBoardIsPaintedBeforeTheAboutBoxOpens) {
+    App();
+    pd::QtBackend backend;
+    g_boardPainted = false;
+    backend.setFirstPaintHook(NoteBoardPainted);
+    FirstBoxWatch watch;
+    qApp->installEventFilter(&watch);
+    platform::SetBackend(&backend);
+    QTimer timer;
+    Poll(timer, 3000, [] { return std::string("the About box never came"); }, [&] {
+        pd::GameWindow* w = backend.mainWindow();
+        if (!w || !backend.dialog()) return;
+        backend.dialog()->reject();
+        timer.stop();
+        QTimer::singleShot(0, [&backend] { backend.mainWindow()->ActionFor(10)->trigger(); });
+    });
+    int result = RunProgram();
+    platform::SetBackend(nullptr);
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(watch.seen);
+    EXPECT_TRUE(watch.boardPaintedFirst);
+}
+
 TEST(RealProgram, MenuBarMirrorsTheModel) {
     App();
     pd::QtBackend backend;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyleHints>
+#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 #include <cmath>
@@ -683,7 +685,22 @@ void QtBackend::WindowDestroyed(HWND hwnd) {
     }
 }
 
+void QtBackend::ShowBoardFirst() {
+    // The game shows its window and paints it (UpdateWindow) before it opens its first
+    // box, as the board was on the screen before the box on the original system: the
+    // window's first paint is let through first, for at most a tenth of a second, with no
+    // input taken meanwhile.
+    if (firstPainted_ || !main_ || !main_->isVisible()) return;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wake;  // the wait below ends even when no window event comes
+    wake.start(5);
+    while (!firstPainted_ && waited.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
 void QtBackend::DialogOpened(HWND hdlg) {
+    ShowBoardFirst();
     QWidget* owner = dialogs_.empty() ? static_cast<QWidget*>(main_) : dialogs_.back();
     // Dialogs are shown at a whole factor, the largest the board's scale allows.
     int factor = main_ ? main_->view()->placement().FloorFactor() : 1;

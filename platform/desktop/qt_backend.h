@@ -188,6 +188,8 @@ public:
     void FirstPainted();
 
 private:
+    // Lets the main window's first paint reach the screen before a first dialog opens.
+    void ShowBoardFirst();
     SdlAudio* audio_;
     GameWindow* main_ = nullptr;
     std::vector<DialogWindow*> dialogs_;
