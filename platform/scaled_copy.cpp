@@ -93,19 +93,8 @@ void ScaledCopy::Resize(int srcWidth, int srcHeight, int width, int height) {
     changed_.assign(size_t(srcWidth_), 0);
 }
 
-uint32_t ScaledCopy::Pack(uint32_t r, uint32_t g, uint32_t b) const {
-    return order_ == PixelOrder::Argb32 ? 0xFF000000u | (r << 16) | (g << 8) | b
-                                        : 0xFF000000u | (b << 16) | (g << 8) | r;
-}
-
-uint32_t ScaledCopy::Convert(uint32_t c) const { return ConvertTo(order_, c); }
-
 namespace {
 
-// One drawing row repeated f times across [left, right) of a shown row, at a whole
-// factor F known to the compiler (0: any other factor f). The drawing pixels are first
-// turned into shown ones a batch at a time, then each is stored F times: both loops the
-// compiler vectorises.
 #if defined(__SSE2__)
 // Four COLORREFs as shown pixels, with SSE2 (every x86-64 processor has it).
 inline __m128i ConvertFour(__m128i c, PixelOrder order) {

@@ -94,8 +94,6 @@ private:
     // A drawing row weighted across for the shown columns [left, right): the red sums of
     // the columns, then the green, then the blue.
     void SumRow(const uint32_t* in, int left, int right, uint16_t* sums) const;
-    uint32_t Convert(uint32_t colorref) const;
-    uint32_t Pack(uint32_t r, uint32_t g, uint32_t b) const;
 
     PixelOrder order_;
     int srcWidth_ = 0, srcHeight_ = 0, width_ = 0, height_ = 0;
