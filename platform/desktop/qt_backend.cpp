@@ -177,8 +177,10 @@ void SurfaceView::paintEvent(QPaintEvent* e) {
     QRectF targetF(p.x / dpr, p.y / dpr, p.width / dpr, p.height / dpr);
     QRect target = targetF.toAlignedRect();
     bool shown = s && s->width > 0 && p.width > 0;
-    QRegion around = QRegion(e->rect()).subtracted(shown ? QRegion(target) : QRegion());
-    for (const QRect& r : around) painter.fillRect(r, QColor(QRgb(kBackgroundRgb)));
+    if (!shown || !target.contains(e->rect())) {
+        QRegion around = QRegion(e->rect()).subtracted(shown ? QRegion(target) : QRegion());
+        for (const QRect& r : around) painter.fillRect(r, QColor(QRgb(kBackgroundRgb)));
+    }
     if (!shown) return;
     if (copy_.width() != p.width || copy_.height() != p.height || copy_.srcWidth() != s->width ||
         copy_.srcHeight() != s->height)
@@ -203,9 +205,13 @@ void SurfaceView::paintEvent(QPaintEvent* e) {
         const Buffer buffer{image->constBits(), image->size(), image->bytesPerLine(), drawing};
         if (!(buffer == lastBuffer_)) copy_.Forget();
         lastBuffer_ = buffer;
-        const bool onlyChanges = QRegion(e->region()).subtracted(surfaceChanged).isEmpty() &&
-                                 QRegion(changed).subtracted(allowed).isEmpty() && drawing.contains(changed) &&
-                                 image->rect().contains(drawing);
+        // (A region of one rectangle, the usual case, is tested without region arithmetic.)
+        auto within = [](const QRegion& part, const QRegion& whole) {
+            if (part.rectCount() <= 1 && whole.rectCount() == 1) return whole.boundingRect().contains(part.boundingRect());
+            return part.subtracted(whole).isEmpty();
+        };
+        const bool onlyChanges = drawing.contains(changed) && image->rect().contains(drawing) &&
+                                 within(e->region(), surfaceChanged) && within(QRegion(changed), allowed);
         if (onlyChanges) {
             ViewRect c = ViewRectToClient(p, changed.left() - drawing.left() + p.x, changed.top() - drawing.top() + p.y,
                                           changed.right() + 1 - drawing.left() + p.x,
