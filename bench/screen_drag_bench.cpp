@@ -110,7 +110,8 @@ int RunProgram() {
 // done. Returns false while the block runs, true (with the CPU per step) at its end.
 class Block {
 public:
-    void Start(int paintsNow) {
+    void Start(int paintsNow, int steps = g_steps) {
+        steps_ = steps;
         sent_ = 0;
         seen_ = paintsNow;
         start_ = CpuMicros();
@@ -119,8 +120,8 @@ public:
     bool Turn(int paintsNow, const std::function<void(int)>& send, double* perStep) {
         if (sent_ > 0 && paintsNow == seen_) return false;  // the last step has not been painted
         seen_ = paintsNow;
-        if (sent_ == g_steps) {
-            *perStep = (CpuMicros() - start_) / g_steps;
+        if (sent_ == steps_) {
+            *perStep = (CpuMicros() - start_) / steps_;
             return true;
         }
         send(sent_++);
@@ -128,7 +129,7 @@ public:
     }
 
 private:
-    int sent_ = 0, seen_ = 0;
+    int steps_ = 0, sent_ = 0, seen_ = 0;
     double start_ = 0;
 };
 
@@ -206,17 +207,13 @@ void Measure(pd::QtBackend& backend) {
                 SendMouse(v, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
                 minimalAt = at;
                 SendMouse(minimal.get(), QEvent::MouseButtonPress, minimalAt, Qt::LeftButton, Qt::LeftButton);
-                block.Start(counter.paints);
+                block.Start(counter.paints, 4);
                 stage = Probe;
                 return;
             case Probe: {
                 // A few steps first: they show the square the game repaints, which the
                 // yardstick then repaints too.
-                int probeSteps = g_steps;
-                g_steps = 4;
-                bool done = block.Turn(counter.paints, gameStep, &perStep);
-                g_steps = probeSteps;
-                if (!done) return;
+                if (!block.Turn(counter.paints, gameStep, &perStep)) return;
                 result = Result();
                 result.factor = f;
                 result.square = counter.last;

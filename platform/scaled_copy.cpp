@@ -1,13 +1,10 @@
 #include "platform/scaled_copy.h"
 
-#include <sys/mman.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -21,28 +18,6 @@ inline uint32_t ConvertTo(PixelOrder order, uint32_t c) {
 }
 
 }  // namespace
-
-void ScaledCopy::Pixels::Reserve(size_t count) {
-    if (count <= capacity_) return;
-    std::free(words_);
-    words_ = nullptr;
-    capacity_ = 0;
-    // Not cleared: the whole copy is drawn before it is shown. A large one (a board
-    // enlarged to a big screen is 20 MB) is asked for in huge pages where the system has
-    // them, so that first touching it costs a few faults rather than thousands.
-    constexpr size_t kHuge = size_t(2) << 20;
-    size_t bytes = count * sizeof(uint32_t);
-    if (bytes >= 2 * kHuge) {
-        bytes = (bytes + kHuge - 1) / kHuge * kHuge;
-        words_ = static_cast<uint32_t*>(std::aligned_alloc(kHuge, bytes));
-#ifdef MADV_HUGEPAGE
-        if (words_) madvise(words_, bytes, MADV_HUGEPAGE);
-#endif
-    }
-    if (!words_) words_ = static_cast<uint32_t*>(std::malloc(bytes));
-    if (!words_) throw std::bad_alloc();
-    capacity_ = bytes / sizeof(uint32_t);
-}
 
 void ScaledCopy::MakeTaps(int src, int shown, std::vector<Taps>* taps, std::vector<uint16_t>* weights) {
     taps->assign(size_t(std::max(shown, 0)), Taps{});
@@ -274,13 +249,17 @@ void ScaledCopy::UpdateAnySize(const uint32_t* src, int srcStride, const ViewRec
     }
 }
 
-ViewRect ScaledCopy::ViewOf(int left, int top, int right, int bottom) const {
+Placement ScaledCopy::Whole() const {
     Placement whole;
     whole.width = width_;
     whole.height = height_;
     whole.srcWidth = srcWidth_;
     whole.srcHeight = srcHeight_;
-    ViewRect r = ClientRectToView(whole, left, top, right, bottom);
+    return whole;
+}
+
+ViewRect ScaledCopy::ViewOf(int left, int top, int right, int bottom) const {
+    ViewRect r = ClientRectToView(Whole(), left, top, right, bottom);
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);
     r.right = std::min(r.right, width_);
@@ -291,14 +270,14 @@ ViewRect ScaledCopy::ViewOf(int left, int top, int right, int bottom) const {
 ViewRect ScaledCopy::UpdateAll(const uint32_t* src, int srcStride) {
     if (width_ == 0 || height_ == 0) return {};
     // The copy's own pixels come with their first use.
-    pixels_.Reserve(size_t(width_) * size_t(height_));
+    pixels_.resize(size_t(width_) * size_t(height_));
     made_ = true;
-    return Draw(src, srcStride, ViewRect{0, 0, width_, height_}, pixels_.get(), size_t(width_));
+    return Draw(src, srcStride, ViewRect{0, 0, width_, height_}, pixels_.data(), size_t(width_));
 }
 
 ViewRect ScaledCopy::Update(const uint32_t* src, int srcStride, int left, int top, int right, int bottom) {
     if (!made_) return UpdateAll(src, srcStride);
-    return DrawChanges(src, srcStride, left, top, right, bottom, pixels_.get(), size_t(width_));
+    return DrawChanges(src, srcStride, left, top, right, bottom, pixels_.data(), size_t(width_));
 }
 
 void ScaledCopy::Forget() { std::fill(drawing_.begin(), drawing_.end(), kUnknown); }
@@ -324,12 +303,7 @@ void ScaledCopy::Record(const uint32_t* src, int srcStride, const ViewRect& r) {
     // The drawing pixels the rectangle shows: those whose every view pixel lies in it are
     // drawn as they are now; those it shows in part are unknown (the rest of their view
     // pixels may show something older).
-    Placement whole;
-    whole.width = width_;
-    whole.height = height_;
-    whole.srcWidth = srcWidth_;
-    whole.srcHeight = srcHeight_;
-    ViewRect c = ViewRectToClient(whole, r.left, r.top, r.right, r.bottom);
+    ViewRect c = ViewRectToClient(Whole(), r.left, r.top, r.right, r.bottom);
     c.left = std::max(c.left, 0);
     c.top = std::max(c.top, 0);
     c.right = std::min(c.right, srcWidth_);

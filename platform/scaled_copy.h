@@ -12,9 +12,8 @@
 // pixel is shown wider than another by more than that seam.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/scaling.h"
@@ -53,8 +52,8 @@ public:
     // Into the copy's own pixels (a back end that hands them on, a canvas):
     // The shown pixels, width() a row; made whole by UpdateAll (after a Resize, the next
     // Update makes them whole).
-    const uint32_t* pixels() const { return pixels_.get(); }
-    uint32_t* pixels() { return pixels_.get(); }
+    const uint32_t* pixels() const { return pixels_.data(); }
+    uint32_t* pixels() { return pixels_.data(); }
     // Redraws the whole copy from src. Returns the whole view.
     ViewRect UpdateAll(const uint32_t* src, int srcStride);
     // Redraws what shows those of the drawing pixels [left, right) x [top, bottom) that
@@ -89,6 +88,8 @@ private:
     void AddToBoxes(int y, int from, int to);
     void CloseBoxesAbove(int y);
     std::vector<ViewRect> open_, closed_;
+    // The view as a placement at the top left corner, for the mapping functions.
+    Placement Whole() const;
     // The view pixels that show drawing pixels [left, right) x [top, bottom), in the copy.
     ViewRect ViewOf(int left, int top, int right, int bottom) const;
     // A drawing row weighted across for the shown columns [left, right): the red sums of
@@ -112,21 +113,7 @@ private:
     std::vector<uint32_t> drawing_;
     std::vector<uint8_t> changed_;  // one row's changed pixels, a byte each
     bool made_ = false;             // the own pixels were made whole since the last Resize
-    // The shown pixels' storage: kept when a resize needs no more.
-    class Pixels {
-    public:
-        Pixels() = default;
-        Pixels(const Pixels&) = delete;
-        Pixels& operator=(const Pixels&) = delete;
-        ~Pixels() { std::free(words_); }
-        void Reserve(size_t count);
-        uint32_t* get() const { return words_; }
-
-    private:
-        uint32_t* words_ = nullptr;
-        size_t capacity_ = 0;
-    };
-    Pixels pixels_;
+    std::vector<uint32_t> pixels_;  // the own shown pixels (UpdateAll, Update)
 };
 
 }  // namespace platform
