@@ -3,8 +3,8 @@
 // changed square and its copy to the X server) against a minimal Qt widget that gets the
 // same mouse move and repaints the same square at the same scale. Both run in this one
 // process, side by side, at 2x, 3x and 4x (the view is made exactly 640 x 480 times the
-// factor), in blocks taken in turns (game, widget, game, ...), so that both meet the same
-// machine; the figures are the medians of the blocks.
+// factor), in short blocks taken in turns (game, widget, game, ...), so that both meet the
+// same machine; the figures are the medians of the blocks.
 //
 //   Xvfb :7 -screen 0 5200x2000x24 &
 //   DISPLAY=:7 build/screen_drag_bench [steps a block] [blocks of each]
@@ -96,8 +96,8 @@ struct Result {
 };
 
 constexpr int kFactors[] = {2, 3, 4};
-int g_steps = 200;  // steps a block
-int g_rounds = 7;   // blocks of each, taken in turns
+int g_steps = 50;   // steps a block
+int g_rounds = 40;  // blocks of each, taken in turns: short ones, so that both meet the same machine
 std::vector<Result> g_results;
 
 int RunProgram() {
@@ -277,17 +277,21 @@ int main(int argc, char** argv) {
     platform::SetBackend(&backend);
     Measure(backend);
     platform::SetBackend(nullptr);
-    std::printf("| Scale | Changed square | Game, CPU per step | Minimal Qt widget | Ratio | Ratio, block by block |\n"
+    // The ratio is taken pair by pair (a game block and the widget's block after it), so
+    // that what changes on the machine between pairs falls out: their median, and the
+    // middle half of them.
+    std::printf("| Scale | Changed square | Game, CPU per step | Minimal Qt widget | Ratio | Middle half of the pairs |\n"
                 "|---|---|---|---|---|---|\n");
     for (const Result& r : g_results) {
-        double game = Median(r.game), minimal = Median(r.minimal);
+        const double game = Median(r.game), minimal = Median(r.minimal);
         std::vector<double> ratios;
         for (size_t i = 0; i < r.game.size() && i < r.minimal.size(); ++i)
             if (r.minimal[i] > 0) ratios.push_back(r.game[i] / r.minimal[i]);
         std::sort(ratios.begin(), ratios.end());
+        const double low = ratios.empty() ? 0.0 : ratios[ratios.size() / 4];
+        const double high = ratios.empty() ? 0.0 : ratios[(ratios.size() * 3) / 4];
         std::printf("| %dx | %d x %d | %.0f us | %.0f us | %.2f | %.2f to %.2f |\n", r.factor, r.square.width(),
-                    r.square.height(), game, minimal, minimal > 0 ? game / minimal : 0.0,
-                    ratios.empty() ? 0.0 : ratios.front(), ratios.empty() ? 0.0 : ratios.back());
+                    r.square.height(), game, minimal, Median(ratios), low, high);
     }
     return g_results.size() == std::size(kFactors) ? 0 : 1;
 }

@@ -3,9 +3,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUILTORA_WITH_AVX2 1
+#endif
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -15,6 +20,39 @@ namespace {
 inline uint32_t ConvertTo(PixelOrder order, uint32_t c) {
     return order == PixelOrder::Argb32 ? 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)
                                        : 0xFF000000u | (c & 0xFFFFFF);
+}
+
+// Sets bit k of bits (64 a word) where a[k] and b[k] differ, for k < n, and clears the
+// others; returns whether any differ.
+bool MarkChanged(const uint32_t* a, const uint32_t* b, int n, uint64_t* bits) {
+    uint64_t any = 0;
+    int k = 0;
+    for (int word = 0; k < n; ++word) {
+        uint64_t w = 0;
+        int bit = 0;
+#if defined(__SSE2__)
+        for (; bit + 4 <= 64 && k + 4 <= n; bit += 4, k += 4) {
+            __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
+            w |= uint64_t(~_mm_movemask_ps(_mm_castsi128_ps(same)) & 0xF) << bit;
+        }
+#endif
+        for (; bit < 64 && k < n; ++bit, ++k) w |= uint64_t(a[k] != b[k]) << bit;
+        bits[word] = w;
+        any |= w;
+    }
+    return any != 0;
+}
+
+// The first k in [from, n) whose bit is set (set true) or clear (false); n if none is.
+inline int NextBit(const uint64_t* bits, int from, int n, bool set) {
+    for (int k = from; k < n;) {
+        uint64_t w = bits[k / 64] >> (k % 64);
+        if (!set) w = ~w;
+        if (w) return std::min(n, k + __builtin_ctzll(w));
+        k = (k / 64 + 1) * 64;
+    }
+    return n;
 }
 
 }  // namespace
@@ -64,8 +102,9 @@ void ScaledCopy::Resize(int srcWidth, int srcHeight, int width, int height) {
     maxRowTaps_ = 0;
     for (const Taps& t : rows_) maxRowTaps_ = std::max(maxRowTaps_, t.count);
     made_ = false;
-    drawing_.assign(size_t(srcWidth_) * size_t(srcHeight_), kUnknown);
-    changed_.assign(size_t(srcWidth_), 0);
+    // What was drawn is needed only where changes are told apart: between whole factors.
+    drawing_.assign(factor_ == 0 ? size_t(srcWidth_) * size_t(srcHeight_) : 0, kUnknown);
+    changedBits_.assign(size_t(srcWidth_) / 64 + 1, 0);
 }
 
 namespace {
@@ -103,17 +142,107 @@ inline void StoreRepeated(__m128i p, uint32_t* out) {
 }
 #endif
 
+#if defined(QUILTORA_WITH_AVX2)
+// Most x86-64 processors have AVX2 (asked once): eight pixels at a time, the colours'
+// bytes put in order with one shuffle.
+bool gWide = true;  // ScaledCopy::UseWideInstructions
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && gWide;
+}
+
+// Eight shown pixels p, the v-th group of eight of F repeats of drawing pixels (shown
+// pixel j of it is drawing pixel (8 v + j) / F of the group c).
+template <int F, int V>
+__attribute__((target("avx2"))) inline __m256i Repeats(__m256i c) {
+    if constexpr (F == 1) return c;
+    constexpr int b = 8 * V;
+    return _mm256_permutevar8x32_epi32(c, _mm256_setr_epi32(b / F, (b + 1) / F, (b + 2) / F, (b + 3) / F, (b + 4) / F,
+                                                            (b + 5) / F, (b + 6) / F, (b + 7) / F));
+}
+
+#define QUILTORA_AVX2 __attribute__((target("avx2"))) inline
+
+// Eight COLORREFs as shown pixels.
+QUILTORA_AVX2 __m256i ConvertEight(__m256i c, bool argb) {
+    // 0x00bbggrr to 0xAArrggbb: bytes r, g, b, 0 become b, g, r, (alpha).
+    const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15,  //
+                                          2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    return _mm256_or_si256(argb ? _mm256_shuffle_epi8(c, swap) : c, _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+// The groups V.. of eight shown pixels that F repeats of the eight drawing pixels c make,
+// into R rows stride words apart from out on; with `shown` below 8 F only the first
+// `shown` of them (masked stores, which touch nothing else).
+template <int F, int R, int V = 0>
+QUILTORA_AVX2 void StoreRepeats(__m256i c, uint32_t* out, size_t stride, int shown) {
+    if constexpr (V < F) {
+        const __m256i p = Repeats<F, V>(c);
+        uint32_t* at = out + 8 * V;
+        if (shown >= 8 * F) {
+            for (int k = 0; k < R; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + size_t(k) * stride), p);
+        } else if (shown > 8 * V) {
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(shown - 8 * V), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            for (int k = 0; k < R; ++k) _mm256_maskstore_epi32(reinterpret_cast<int*>(at + size_t(k) * stride), mask, p);
+        }
+        StoreRepeats<F, R, V + 1>(c, out, stride, shown);
+    }
+}
+
+// n drawing pixels from in, each stored F times across from out on, in each of R shown
+// rows stride words apart; the last group of fewer than eight with masked loads and
+// stores, which touch nothing beyond the pixels.
+template <int F, int R>
+__attribute__((target("avx2"))) void RepeatEights(const uint32_t* in, uint32_t* out, size_t stride, int n,
+                                                  PixelOrder order) {
+    const bool argb = order == PixelOrder::Argb32;
+    int done = 0;
+    for (; done + 8 <= n; done += 8, in += 8, out += 8 * F)
+        StoreRepeats<F, R>(ConvertEight(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), argb), out, stride, 8 * F);
+    if (const int left = n - done; left > 0) {
+        const __m256i within = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        StoreRepeats<F, R>(ConvertEight(_mm256_maskload_epi32(reinterpret_cast<const int*>(in), within), argb), out,
+                           stride, left * F);
+    }
+}
+#endif
+
 // One drawing row repeated f times across [left, right) of a shown row (out is the shown
-// pixel at column left), at a whole factor F known to the compiler (0: any other f):
-// four drawing pixels at a time where the processor can.
+// pixel at column left), into `rows` shown rows stride words apart, at a whole factor F
+// known to the compiler (0: any other f): eight or four drawing pixels at a time where
+// the processor can.
 template <int F>
-void RepeatRow(const uint32_t* in, uint32_t* out, int left, int right, int f, PixelOrder order) {
+void RepeatRow(const uint32_t* in, uint32_t* out, size_t stride, int rows, int left, int right, int f,
+               PixelOrder order) {
     const int step = F > 0 ? F : f;
+    uint32_t* const first = out;
     int x = left;
     int i = x / step;
     // A part-pixel at the left edge (the rectangle need not start on a pixel's square).
     for (int end = std::min(right, (i + 1) * step); x < end && x % step != 0; ++x) out[x - left] = ConvertTo(order, in[i]);
     if (x % step == 0) i = x / step;
+#if defined(QUILTORA_WITH_AVX2)
+    if constexpr (F >= 1 && F <= 4) {
+        if (HasAvx2()) {
+            // The whole pixels straight into every row; only a part-pixel at the right is left.
+            const int whole = (right - x) / F;
+            if (rows == F) {
+                RepeatEights<F, F>(in + i, out + (x - left), stride, whole, order);
+            } else {
+                RepeatEights<F, 1>(in + i, out + (x - left), stride, whole, order);
+                for (int k = 1; k < rows; ++k)
+                    std::memcpy(out + size_t(k) * stride + (x - left), out + (x - left), size_t(whole * F) * 4);
+            }
+            for (int k = 0; k < rows; ++k)
+                for (int j = 0; j < x - left; ++j) out[size_t(k) * stride + size_t(j)] = first[j];
+            x += whole * F;
+            for (; x < right; ++x)
+                for (int k = 0; k < rows; ++k) out[size_t(k) * stride + size_t(x - left)] = ConvertTo(order, in[x / F]);
+            return;
+        }
+    }
+#endif
 #if defined(__SSE2__)
     if constexpr (F >= 1 && F <= 4) {
         for (; x + 4 * F <= right; x += 4 * F, i += 4) {
@@ -127,30 +256,42 @@ void RepeatRow(const uint32_t* in, uint32_t* out, int left, int right, int f, Pi
         for (int j = 0; j < step; ++j) out[x - left + j] = c;
     }
     for (; x < right; ++x) out[x - left] = ConvertTo(order, in[x / step]);
+    // The other rows are the same.
+    for (int k = 1; k < rows; ++k) std::memcpy(first + size_t(k) * stride, first, size_t(right - left) * 4);
+}
+
+// The same for f known only at run time.
+inline void RepeatRowAt(int f, const uint32_t* in, uint32_t* out, size_t stride, int rows, int left, int right,
+                        PixelOrder order) {
+    switch (f) {
+        case 1: RepeatRow<1>(in, out, stride, rows, left, right, f, order); break;
+        case 2: RepeatRow<2>(in, out, stride, rows, left, right, f, order); break;
+        case 3: RepeatRow<3>(in, out, stride, rows, left, right, f, order); break;
+        case 4: RepeatRow<4>(in, out, stride, rows, left, right, f, order); break;
+        default: RepeatRow<0>(in, out, stride, rows, left, right, f, order); break;
+    }
 }
 
 }  // namespace
+
+void ScaledCopy::UseWideInstructions(bool use) {
+#if defined(QUILTORA_WITH_AVX2)
+    gWide = use;
+#else
+    (void)use;
+#endif
+}
 
 void ScaledCopy::UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t) {
     const int f = factor_;
     // The pixel order read once: stores into the copy could otherwise change it for all
     // the compiler knows.
     const PixelOrder order = order_;
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t* out = t.Row(y, r.left);
-        // Each drawing row shows as f equal rows: the first is made, the others copied.
-        if (y > r.top && y % f != 0) {
-            std::memcpy(out, t.Row(y - 1, r.left), size_t(r.right - r.left) * 4);
-            continue;
-        }
-        const uint32_t* in = src + size_t(y / f) * size_t(srcStride);
-        switch (f) {
-            case 1: RepeatRow<1>(in, out, r.left, r.right, f, order); break;
-            case 2: RepeatRow<2>(in, out, r.left, r.right, f, order); break;
-            case 3: RepeatRow<3>(in, out, r.left, r.right, f, order); break;
-            case 4: RepeatRow<4>(in, out, r.left, r.right, f, order); break;
-            default: RepeatRow<0>(in, out, r.left, r.right, f, order); break;
-        }
+    // Each drawing row shows as f equal rows (fewer at the rectangle's top and bottom).
+    for (int y = r.top; y < r.bottom;) {
+        const int rows = std::min(f - y % f, r.bottom - y);
+        RepeatRowAt(f, src + size_t(y / f) * size_t(srcStride), t.Row(y, r.left), t.stride, rows, r.left, r.right, order);
+        y += rows;
     }
 }
 
@@ -294,8 +435,8 @@ ViewRect ScaledCopy::Draw(const uint32_t* src, int srcStride, ViewRect r, uint32
         UpdateAtFactor(src, srcStride, r, t);
     else
         UpdateAnySize(src, srcStride, r, t);
-    // At factors 1 and 2 changes are drawn without asking what was shown before.
-    if (factor_ != 1 && factor_ != 2) Record(src, srcStride, r);
+    // At whole factors changes are drawn without asking what was shown before.
+    if (factor_ == 0) Record(src, srcStride, r);
     return r;
 }
 
@@ -338,14 +479,15 @@ ViewRect ScaledCopy::DrawChanges(const uint32_t* src, int srcStride, int left, i
     bottom = std::min(bottom, srcHeight_);
     if (!src || !origin || left >= right || top >= bottom || width_ == 0 || height_ == 0) return {};
     const Target t{origin, outStride, 0, 0};
-    // At factors 1 and 2 a view row is little more than its drawing row: making the whole
-    // rectangle again costs less than telling what changed.
-    if (factor_ == 1 || factor_ == 2) {
+    // At a whole factor a view row is its drawing row repeated, made eight pixels at a
+    // time: making the whole rectangle again costs less than telling what changed.
+    if (factor_ > 0) {
         ViewRect v = ViewOf(left, top, right, bottom);
         return Draw(src, srcStride, v, t.Row(v.top, v.left), outStride);
     }
-    // Otherwise only what shows pixels that differ from what was last drawn is redrawn: a
-    // drag step reports the box around two outlines, of which only the lines changed.
+    // At other sizes each view pixel is weighed from several drawing pixels: only what
+    // shows drawing pixels that differ from what was last drawn is redrawn (a drag step
+    // reports the box around two outlines, of which only the lines changed).
     ViewRect shown{};
     bool any = false;
     auto unite = [&](const ViewRect& v) {
@@ -361,46 +503,36 @@ ViewRect ScaledCopy::DrawChanges(const uint32_t* src, int srcStride, int left, i
         shown.bottom = std::max(shown.bottom, v.bottom);
     };
     const int n = right - left;
+    uint64_t* bits = changedBits_.data();
     for (int y = top; y < bottom; ++y) {
         const uint32_t* in = src + size_t(y) * size_t(srcStride);
         uint32_t* seen = drawing_.data() + size_t(y) * size_t(srcWidth_);
-        if (std::memcmp(in + left, seen + left, size_t(n) * 4) == 0) continue;
-        // Which pixels of the row changed, a byte each (a loop the compiler vectorises),
-        // then the runs of them, skipping unchanged stretches eight at a time.
-        uint8_t* changed = changed_.data();
-        for (int k = 0; k < n; ++k) changed[k] = in[left + k] != seen[left + k];
-        int k = 0;
-        while (k < n) {
-            for (uint64_t eight; k + 8 <= n && (std::memcpy(&eight, changed + k, 8), eight == 0);) k += 8;
-            while (k < n && !changed[k]) ++k;
-            if (k >= n) break;
-            // A run of changed pixels, taking in gaps too short to be worth a run of their own.
-            constexpr int kGap = 8;
-            int from = k, last = k;
-            for (++k; k < n && k - last <= kGap; ++k)
-                if (changed[k]) last = k;
-            k = last + 1;
-            const int x0 = left + from, x1 = left + k;
+        if (!MarkChanged(in + left, seen + left, n, bits)) continue;
+        // The runs of changed pixels, each taking in the gaps too short to be worth a run
+        // of their own (of fewer than kGap unchanged pixels).
+        constexpr int kGap = 8;
+        for (int k = NextBit(bits, 0, n, true); k < n;) {
+            const int from = k;
+            int end = NextBit(bits, k, n, false);
+            for (int next; end < n && (next = NextBit(bits, end, n, true)) - end < kGap;)
+                end = NextBit(bits, next, n, false);
+            k = NextBit(bits, end, n, true);
+            const int x0 = left + from, x1 = left + end;
             std::memcpy(seen + x0, in + x0, size_t(x1 - x0) * 4);
-            if (factor_ > 0)
-                unite(DrawRunAtFactor(in, y, x0, x1, t));
-            else
-                AddToBoxes(y, x0, x1);
+            AddToBoxes(y, x0, x1);
         }
         CloseBoxesAbove(y);
     }
-    if (factor_ == 0) {
-        // At other sizes a drawing pixel blends into its neighbours' view pixels: each box
-        // of changes is made again with every view pixel it reaches.
-        CloseBoxesAbove(bottom + 1);
-        for (const ViewRect& box : closed_) {
-            ViewRect v = ViewOf(box.left, box.top, box.right, box.bottom);
-            if (v.left >= v.right || v.top >= v.bottom) continue;
-            UpdateAnySize(src, srcStride, v, t);
-            unite(v);
-        }
-        closed_.clear();
+    // A drawing pixel blends into its neighbours' view pixels: each box of changes is made
+    // again with every view pixel it reaches.
+    CloseBoxesAbove(bottom + 1);
+    for (const ViewRect& box : closed_) {
+        ViewRect v = ViewOf(box.left, box.top, box.right, box.bottom);
+        if (v.left >= v.right || v.top >= v.bottom) continue;
+        UpdateAnySize(src, srcStride, v, t);
+        unite(v);
     }
+    closed_.clear();
     return shown;
 }
 
@@ -429,37 +561,6 @@ void ScaledCopy::CloseBoxesAbove(int y) {
             ++i;
         }
     }
-}
-
-namespace {
-
-// Drawing pixels [from, to) of a row as squares of F x F view pixels (0: of f), from the
-// view row pointer `out` (view column 0) on, `stride` words a row.
-template <int F>
-void SquaresOfRun(const uint32_t* in, int from, int to, int f, uint32_t* out, size_t stride, PixelOrder order) {
-    const int step = F > 0 ? F : f;
-    for (int x = from; x < to; ++x) {
-        const uint32_t c = ConvertTo(order, in[x]);
-        uint32_t* o = out + size_t(x) * size_t(step);
-        for (int k = 0; k < step; ++k, o += stride)
-            for (int j = 0; j < step; ++j) o[j] = c;
-    }
-}
-
-}  // namespace
-
-ViewRect ScaledCopy::DrawRunAtFactor(const uint32_t* in, int y, int from, int to, const Target& t) {
-    const int f = factor_;
-    ViewRect r{from * f, y * f, to * f, (y + 1) * f};
-    uint32_t* out = t.Row(r.top, 0);
-    switch (f) {
-        case 1: SquaresOfRun<1>(in, from, to, f, out, t.stride, order_); break;
-        case 2: SquaresOfRun<2>(in, from, to, f, out, t.stride, order_); break;
-        case 3: SquaresOfRun<3>(in, from, to, f, out, t.stride, order_); break;
-        case 4: SquaresOfRun<4>(in, from, to, f, out, t.stride, order_); break;
-        default: SquaresOfRun<0>(in, from, to, f, out, t.stride, order_); break;
-    }
-    return r;
 }
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 // A window's drawing at the size it is shown, in the screen's pixel format, kept up to
 // date one changed rectangle at a time, so that a back end only copies it to the screen
 // (a scaling blit of the whole drawing at every paint costs more than the game's own
-// drawing). It remembers the drawing it shows, and of a changed rectangle redraws only
-// the pixels that really changed: a drag step reports the box around two outlines.
+// drawing). At sizes between whole factors it remembers the drawing it shows, and of a
+// changed rectangle redraws only the pixels that really changed: a drag step reports the
+// box around two outlines.
 //
 // The scaling: each shown pixel takes the colours of the drawing pixels under it, weighted
 // by how much of it each covers (a whole-factor enlargement followed by a smooth
@@ -42,7 +43,7 @@ public:
     ViewRect Draw(const uint32_t* src, int srcStride, ViewRect r, uint32_t* out, size_t outStride);
     // Redraws, into the buffer whose view pixel (0, 0) is origin, what shows those of the
     // drawing pixels [left, right) x [top, bottom) (clipped) that differ from what they
-    // were last drawn with (into that buffer, by Draw or DrawChanges); at factors 1 and 2,
+    // were last drawn with (into that buffer, by Draw or DrawChanges); at whole factors,
     // where that is cheaper, all of them. Returns the box redrawn: empty when none was.
     ViewRect DrawChanges(const uint32_t* src, int srcStride, int left, int top, int right, int bottom,
                          uint32_t* origin, size_t outStride);
@@ -59,6 +60,11 @@ public:
     // Redraws what shows those of the drawing pixels [left, right) x [top, bottom) that
     // changed since they were last drawn. Returns the box redrawn.
     ViewRect Update(const uint32_t* src, int srcStride, int left, int top, int right, int bottom);
+
+    // Whether whole factors may use the processor's widest instructions where it has them
+    // (AVX2: eight pixels at a time); on unless turned off, which tests use to check that
+    // the narrower way gives the same pixels.
+    static void UseWideInstructions(bool use);
 
 private:
     // The drawing pixels one shown column (or row) is made of: count of them from first,
@@ -79,8 +85,6 @@ private:
     // The two ways of drawing the view rectangle r into t: at a whole factor, at any size.
     void UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t);
     void UpdateAnySize(const uint32_t* src, int srcStride, const ViewRect& r, const Target& t);
-    // At a whole factor: draws the squares of drawing pixels [from, to) of row y (in) into t.
-    ViewRect DrawRunAtFactor(const uint32_t* in, int y, int from, int to, const Target& t);
     // Notes what view rectangle r (clipped) now shows.
     void Record(const uint32_t* src, int srcStride, const ViewRect& r);
     // At other sizes, runs of changed drawing pixels gathered into boxes (drawing pixels):
@@ -111,7 +115,7 @@ private:
     // where that is not known (a drawing pixel is 0x00bbggrr, never all ones).
     static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
     std::vector<uint32_t> drawing_;
-    std::vector<uint8_t> changed_;  // one row's changed pixels, a byte each
+    std::vector<uint64_t> changedBits_;  // one row's changed pixels, a bit each
     bool made_ = false;             // the own pixels were made whole since the last Resize
     std::vector<uint32_t> pixels_;  // the own shown pixels (UpdateAll, Update)
 };

@@ -222,6 +222,44 @@ TEST_F(Canvas, NotModeInvertsEachTouchedPixelOncePerCall) {
     EXPECT_EQ(At(15, 30), ~kBack & 0xFFFFFF);  // the outline's closing corner
 }
 
+// Lines in a mode that reads or ignores the surface (the drag outline's inverting mode
+// among them) cover exactly the pixels a plain line covers, in every direction, inside
+// the surface and leaving it, and change each of them once.
+TEST_F(Canvas, MixedLinesCoverTheSamePixelsAsPlainOnes) {
+    struct Mode {
+        int rop;
+        int stockPen;
+        uint32_t want;  // what a covered pixel of the background becomes
+    };
+    const Mode modes[] = {{R2_NOT, BLACK_PEN, ~kBack & 0xFFFFFF},
+                          {7 /* R2_XORPEN */, WHITE_PEN, kBack ^ 0xFFFFFF},
+                          {4 /* R2_NOTCOPYPEN */, BLACK_PEN, kWhite}};
+    // From the middle to points all around it, shallow and steep, and past every edge.
+    std::vector<POINT> ends;
+    for (int dx : {-40, -25, -9, -1, 0, 1, 9, 25, 40})
+        for (int dy : {-30, -17, -6, -1, 0, 1, 6, 17, 30})
+            if (dx != 0 || dy != 0) ends.push_back(POINT{int16_t(32 + dx), int16_t(24 + dy)});
+    for (const Mode& m : modes)
+        for (const POINT& end : ends)
+            for (const POINT& from : {POINT{32, 24}, POINT{3, 44}}) {
+                platform::Surface plain(64, 48, kBack), mixed(64, 48, kBack);
+                HDC a = platform::gdi::CreateSurfaceDC(&plain), b = platform::gdi::CreateSurfaceDC(&mixed);
+                MoveTo(a, from.x, from.y);
+                LineTo(a, end.x, end.y);
+                SetROP2(b, m.rop);
+                SelectObject(b, GetStockObject(m.stockPen));
+                MoveTo(b, from.x, from.y);
+                LineTo(b, end.x, end.y);
+                int wrong = 0;
+                for (size_t i = 0; i < plain.pixels.size(); ++i)
+                    wrong += mixed.pixels[i] != (plain.pixels[i] == kBlack ? m.want : kBack);
+                EXPECT_EQ(wrong, 0) << "rop " << m.rop << " from " << from.x << "," << from.y << " to " << end.x << ","
+                                    << end.y;
+                DeleteDC(a);
+                DeleteDC(b);
+            }
+}
+
 TEST_F(Canvas, CopyModeRestoresPainting) {
     SetROP2(hdc, R2_NOT);
     EXPECT_EQ(SetROP2(hdc, R2_COPYPEN), R2_NOT);

@@ -3,6 +3,9 @@
 // changed pixels reported to the back end, and the colour calibration on the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "QUILTORA.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/surface.h"
@@ -63,6 +66,42 @@ TEST_F(WindowDc, GetDcDrawsOnTheWindowAndReleaseReportsTheChangedPixels) {
     EXPECT_EQ(changes[0].bottom, 40);
     EXPECT_EQ(platform::gdi::LiveGdiObjects(), before);
     EXPECT_EQ(ReleaseDC(hwnd, hdc), 0);  // released once
+}
+
+// An inverted outline reports the box of the pixels it changed, to the pixel: lines
+// leave out their end point, wherever the outline lies.
+TEST_F(WindowDc, AnInvertedOutlineReportsExactlyTheBoxOfItsPixels) {
+    struct Case {
+        const char* what;
+        POINT pts[3];
+    };
+    const Case cases[] = {{"inside", {{100, 50}, {160, 200}, {40, 130}}},
+                          {"steep and shallow", {{300, 10}, {303, 300}, {500, 302}}},
+                          {"across the right edge", {{600, 100}, {700, 160}, {610, 240}}},
+                          {"across the top edge", {{200, -40}, {260, 30}, {150, 60}}}};
+    platform::Surface* s = platform::GetWindowSurface(hwnd);
+    for (const Case& c : cases) {
+        std::fill(s->pixels.begin(), s->pixels.end(), RGB(1, 2, 3));
+        backend.ClearRecord();
+        HDC hdc = GetDC(hwnd);
+        SetROP2(hdc, R2_NOT);
+        SelectObject(hdc, GetStockObject(NULL_BRUSH));
+        Polygon(hdc, c.pts, 3);
+        ReleaseDC(hwnd, hdc);
+        RECT box{640, 480, 0, 0};
+        for (int y = 0; y < s->height; ++y)
+            for (int x = 0; x < s->width; ++x)
+                if (s->At(x, y) != RGB(1, 2, 3)) {
+                    box.left = std::min<int>(box.left, x), box.top = std::min<int>(box.top, y);
+                    box.right = std::max<int>(box.right, x + 1), box.bottom = std::max<int>(box.bottom, y + 1);
+                }
+        std::vector<RECT> changes = Changes();
+        ASSERT_EQ(changes.size(), 1u) << c.what;
+        EXPECT_EQ(changes[0].left, box.left) << c.what;
+        EXPECT_EQ(changes[0].top, box.top) << c.what;
+        EXPECT_EQ(changes[0].right, box.right) << c.what;
+        EXPECT_EQ(changes[0].bottom, box.bottom) << c.what;
+    }
 }
 
 TEST_F(WindowDc, AContextThatDrewNothingReportsNothing) {

@@ -225,6 +225,45 @@ TEST_P(WholeFactor, EachPixelBecomesAnExactSquare) {
     }
 }
 
+// Any rectangle of the view, starting and ending anywhere in a pixel's square and of any
+// width (the wide instructions take eight drawing pixels at a time, the rest masked), is
+// drawn exactly and nothing beside it is written; with the wide instructions and without.
+TEST_P(WholeFactor, AnyRectangleIsDrawnExactlyAndNothingBesideIt) {
+    const int f = GetParam();
+    std::vector<uint32_t> src = Pattern(kW, kH, 9);
+    for (bool wide : {true, false})
+        for (platform::PixelOrder order : {platform::PixelOrder::Argb32, platform::PixelOrder::Rgba8888}) {
+            ScaledCopy::UseWideInstructions(wide);
+            ScaledCopy copy(order);
+            copy.Resize(kW, kH, kW * f, kH * f);
+            int wrong = 0, beside = 0;
+            for (int left : {0, 1, f - 1, 7 * f + 1})
+                for (int width : {1, 2, 3, 5, 8, 9, 15, 16, 17, 23, 24, 25, 31, 33, 64, 70, 8 * 9 * f + 3})
+                    for (int top : {0, f - 1, 5})
+                        for (int height : {1, f, f + 1, 2 * f + 1}) {
+                            const platform::ViewRect r{left, top, left + width, top + height};
+                            const int margin = 9, stride = width + 2 * margin, rows = height + 2 * margin;
+                            const uint32_t mark = 0x0BADF00Du;
+                            std::vector<uint32_t> buffer(size_t(stride) * rows, mark);
+                            copy.Draw(src.data(), kW, r, buffer.data() + size_t(margin) * stride + margin, size_t(stride));
+                            for (int y = 0; y < rows; ++y)
+                                for (int x = 0; x < stride; ++x) {
+                                    const int vx = left + x - margin, vy = top + y - margin;
+                                    const uint32_t px = buffer[size_t(y) * stride + x];
+                                    if (vx >= r.left && vx < r.right && vy >= r.top && vy < r.bottom) {
+                                        const uint32_t c = src[size_t(vy / f) * kW + vx / f];
+                                        wrong += px != (order == platform::PixelOrder::Argb32 ? Argb(c) : 0xFF000000u | c);
+                                    } else {
+                                        beside += px != mark;
+                                    }
+                                }
+                        }
+            EXPECT_EQ(wrong, 0) << (wide ? "wide" : "narrow") << (order == platform::PixelOrder::Argb32 ? " ARGB" : " RGBA");
+            EXPECT_EQ(beside, 0) << (wide ? "wide" : "narrow") << (order == platform::PixelOrder::Argb32 ? " ARGB" : " RGBA");
+        }
+    ScaledCopy::UseWideInstructions(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Factors, WholeFactor, ::testing::Values(1, 2, 3, 4, 5),
                          [](const auto& info) { return "Times" + std::to_string(info.param); });
 
@@ -404,13 +443,14 @@ INSTANTIATE_TEST_SUITE_P(Views, AnySize,
                                            ViewSize{100, 75}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
-// Only what changed since the copy was last brought up to date is redrawn: a pixel of the
-// copy that shows an unchanged drawing pixel is not written, even inside the rectangle.
+// Between whole factors only what changed since the copy was last brought up to date is
+// redrawn: a pixel of the copy that shows no changed drawing pixel is not written, even
+// inside the rectangle.
 TEST(ScaledCopy, RedrawsOnlyTheDrawingPixelsThatChanged) {
     struct Case {
         int w, h;
     };
-    for (Case c : {Case{1920, 1440}, Case{2560, 1920}, Case{1000, 750}}) {
+    for (Case c : {Case{1000, 750}, Case{1400, 1050}, Case{2600, 1950}}) {
         std::vector<uint32_t> src = Pattern(kW, kH, 5);
         ScaledCopy copy, whole;
         copy.Resize(kW, kH, c.w, c.h);
@@ -441,7 +481,7 @@ TEST(ScaledCopy, RedrawsOnlyTheDrawingPixelsThatChanged) {
                 bool showsB = x >= b.left && x < b.right && y >= b.top && y < b.bottom;
                 if (showsA || showsB)
                     wrongInside += copy.pixels()[i] != whole.pixels()[i];
-                else if (p.WholeFactor() > 0)
+                else
                     writtenElsewhere += copy.pixels()[i] != mark;
             }
         EXPECT_EQ(wrongInside, 0) << c.w;
@@ -452,10 +492,10 @@ TEST(ScaledCopy, RedrawsOnlyTheDrawingPixelsThatChanged) {
     }
 }
 
-// At factors 1 and 2 the rectangle asked about is made again whole (cheaper than telling
+// At whole factors the rectangle asked about is made again whole (cheaper than telling
 // what changed there), and comes out the same.
-TEST(ScaledCopy, AtSmallFactorsTheWholeRectangleIsRedrawn) {
-    for (int f : {1, 2}) {
+TEST(ScaledCopy, AtWholeFactorsTheWholeRectangleIsRedrawn) {
+    for (int f : {1, 2, 3, 4, 5}) {
         std::vector<uint32_t> src = Pattern(kW, kH, 13);
         ScaledCopy copy, whole;
         copy.Resize(kW, kH, kW * f, kH * f);
@@ -477,16 +517,16 @@ TEST(ScaledCopy, AtSmallFactorsTheWholeRectangleIsRedrawn) {
 TEST(ScaledCopy, AChangeOutsideTheRectangleWaitsForOneThatHoldsIt) {
     std::vector<uint32_t> src = Pattern(kW, kH, 6);
     ScaledCopy copy, whole;
-    copy.Resize(kW, kH, 1920, 1440);
+    copy.Resize(kW, kH, 1000, 750);
     copy.UpdateAll(src.data(), kW);
     src[size_t(10) * kW + 10] = 0x00FF00FFu;
     platform::ViewRect r = copy.Update(src.data(), kW, 100, 100, 200, 200);
     EXPECT_EQ(r.right - r.left, 0);
-    EXPECT_EQ(copy.pixels()[size_t(30) * 1920 + 30], Argb(Pattern(kW, kH, 6)[size_t(10) * kW + 10]));
+    EXPECT_EQ(copy.pixels()[size_t(16) * 1000 + 16], Argb(Pattern(kW, kH, 6)[size_t(10) * kW + 10]));
     copy.Update(src.data(), kW, 0, 0, 50, 50);
-    whole.Resize(kW, kH, 1920, 1440);
+    whole.Resize(kW, kH, 1000, 750);
     whole.UpdateAll(src.data(), kW);
-    EXPECT_TRUE(std::equal(whole.pixels(), whole.pixels() + 1920 * 1440, copy.pixels()));
+    EXPECT_TRUE(std::equal(whole.pixels(), whole.pixels() + 1000 * 750, copy.pixels()));
 }
 
 // Into a buffer of the caller's: a drawing pixel shown only in part by a paint is not
@@ -527,15 +567,15 @@ TEST(ScaledCopy, APixelPaintedInPartIsRedrawnWholeByTheNextChanges) {
 TEST(ScaledCopy, AfterForgettingEverythingAskedAboutIsRedrawn) {
     std::vector<uint32_t> src = Pattern(kW, kH, 12);
     ScaledCopy drawer;
-    drawer.Resize(kW, kH, 1920, 1440);
-    std::vector<uint32_t> buffer(size_t(1920) * 1440);
-    drawer.Draw(src.data(), kW, platform::ViewRect{0, 0, 1920, 1440}, buffer.data(), 1920);
+    drawer.Resize(kW, kH, 1000, 750);
+    std::vector<uint32_t> buffer(size_t(1000) * 750);
+    drawer.Draw(src.data(), kW, platform::ViewRect{0, 0, 1000, 750}, buffer.data(), 1000);
     std::vector<uint32_t> want = buffer;
     std::fill(buffer.begin(), buffer.end(), 0x12345678u);
-    platform::ViewRect none = drawer.DrawChanges(src.data(), kW, 0, 0, kW, kH, buffer.data(), 1920);
+    platform::ViewRect none = drawer.DrawChanges(src.data(), kW, 0, 0, kW, kH, buffer.data(), 1000);
     EXPECT_EQ(none.right - none.left, 0) << "nothing changed, nothing drawn";
     drawer.Forget();
-    drawer.DrawChanges(src.data(), kW, 0, 0, kW, kH, buffer.data(), 1920);
+    drawer.DrawChanges(src.data(), kW, 0, 0, kW, kH, buffer.data(), 1000);
     EXPECT_EQ(buffer, want);
 }
 

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gdi/gdi_internal.h"
 
 namespace platform::gdi {
@@ -110,7 +114,23 @@ void Painter::Span(int x0, int x1, int y, uint32_t color) {
         FillPixels(row + x0, x1 - x0, color);
     } else if (stamped_) {
         uint32_t* s = StampRow(surface_->width, y);
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+#if defined(__SSE2__)
+        if (rop_ == R2_NOT) {
+            // Inverting, four at a time: pixels already stamped by this call keep their colour.
+            const __m128i gen = _mm_set1_epi32(int(gen_)), colours = _mm_set1_epi32(0x00FFFFFF);
+            for (; x + 4 <= x1; x += 4) {
+                auto* sp = reinterpret_cast<__m128i*>(s + x);
+                auto* pp = reinterpret_cast<__m128i*>(row + x);
+                const __m128i done = _mm_cmpeq_epi32(_mm_loadu_si128(sp), gen);
+                const __m128i px = _mm_loadu_si128(pp);
+                const __m128i inverted = _mm_andnot_si128(px, colours);
+                _mm_storeu_si128(pp, _mm_or_si128(_mm_and_si128(done, px), _mm_andnot_si128(done, inverted)));
+                _mm_storeu_si128(sp, gen);
+            }
+        }
+#endif
+        for (; x < x1; ++x) {
             if (s[x] == gen_) continue;
             s[x] = gen_;
             row[x] = Mix(row[x], color);
@@ -133,6 +153,13 @@ void Painter::Line(int x0, int y0, int x1, int y1, uint32_t color) {
             Span(x0, x1, y0, color);
         else
             Span(x1 + 1, x0 + 1, y0, color);
+        return;
+    }
+    // A mixed line wholly inside the clip box (every drag outline but one that leaves the
+    // window): walked pixel by pixel without testing the box at each.
+    if (!plain_ && rop_ != 11 && std::min(x0, x1) >= clip_.l && std::max(x0, x1) < clip_.r &&
+        std::min(y0, y1) >= clip_.t && std::max(y0, y1) < clip_.b) {
+        MixedLineInside(x0, y0, x1, y1, color);
         return;
     }
     if (x0 == x1) {
@@ -166,6 +193,51 @@ void Painter::Line(int x0, int y0, int x1, int y1, uint32_t color) {
             y += sy;
         }
     }
+}
+
+template <bool kStamped, bool kInvert>
+void Painter::WalkInside(int x0, int y0, int x1, int y1, uint32_t color) {
+    // The same pixels as the general line: from (x0, y0) to (x1, y1), the end excluded,
+    // each step one pixel along the longer direction.
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    const ptrdiff_t down = ptrdiff_t(sy) * surface_->width;
+    uint32_t* px = surface_->Row(y0) + x0;
+    uint32_t* stamp = kStamped ? StampRow(surface_->width, y0) + x0 : nullptr;
+    const uint32_t gen = gen_;
+    int err = dx + dy, x = x0, y = y0, lastX = x0, lastY = y0;
+    for (int n = std::max(dx, -dy); n > 0; --n) {
+        if (!kStamped || *stamp != gen) {
+            if constexpr (kStamped) *stamp = gen;
+            *px = kInvert ? ~*px & 0x00FFFFFFu : MixAny(*px, color);
+        }
+        lastX = x, lastY = y;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+            px += sx;
+            if constexpr (kStamped) stamp += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+            px += down;
+            if constexpr (kStamped) stamp += down;
+        }
+    }
+    // The line runs one way in each direction: its pixels lie between its ends.
+    Touch(std::min(x0, lastX), std::min(y0, lastY), std::max(x0, lastX) + 1);
+    Touch(std::min(x0, lastX), std::max(y0, lastY), std::max(x0, lastX) + 1);
+}
+
+void Painter::MixedLineInside(int x0, int y0, int x1, int y1, uint32_t color) {
+    if (rop_ == R2_NOT)
+        WalkInside<true, true>(x0, y0, x1, y1, color);
+    else if (stamped_)
+        WalkInside<true, false>(x0, y0, x1, y1, color);
+    else
+        WalkInside<false, false>(x0, y0, x1, y1, color);
 }
 
 }  // namespace platform::gdi

@@ -115,6 +115,10 @@ private:
         if (y < tt_) tt_ = y;
         if (y + 1 > tb_) tb_ = y + 1;
     }
+    // A line of a mode other than R2_COPYPEN whose ends lie inside the clip box.
+    void MixedLineInside(int x0, int y0, int x1, int y1, uint32_t color);
+    template <bool kStamped, bool kInvert>
+    void WalkInside(int x0, int y0, int x1, int y1, uint32_t color);
     void PlotMixed(int x, int y, uint32_t color) {
         if (rop_ == 11) return;  // R2_NOP writes nothing
         uint32_t* px = surface_->Row(y) + x;
