@@ -194,8 +194,7 @@ QUILTORA_AVX2 void StoreRepeats(__m256i c, uint32_t* out, size_t stride, int sho
 // rows stride words apart; the last group of fewer than eight with masked loads and
 // stores, which touch nothing beyond the pixels.
 template <int F, int R>
-__attribute__((target("avx2"))) void RepeatEights(const uint32_t* in, uint32_t* out, size_t stride, int n,
-                                                  PixelOrder order) {
+QUILTORA_AVX2 void RepeatEights(const uint32_t* in, uint32_t* out, size_t stride, int n, PixelOrder order) {
     const bool argb = order == PixelOrder::Argb32;
     int done = 0;
     for (; done + 8 <= n; done += 8, in += 8, out += 8 * F)
@@ -205,6 +204,14 @@ __attribute__((target("avx2"))) void RepeatEights(const uint32_t* in, uint32_t* 
         StoreRepeats<F, R>(ConvertEight(_mm256_maskload_epi32(reinterpret_cast<const int*>(in), within), argb), out,
                            stride, left * F);
     }
+}
+
+// `rows` drawing rows of n pixels from in (inStride words apart) as squares of F x F
+// shown pixels from out on (outStride words a shown row): a rectangle of whole squares.
+template <int F>
+__attribute__((target("avx2"))) void SquaresOfRows(const uint32_t* in, size_t inStride, uint32_t* out,
+                                                   size_t outStride, int rows, int n, PixelOrder order) {
+    for (int k = 0; k < rows; ++k, in += inStride, out += outStride * F) RepeatEights<F, F>(in, out, outStride, n, order);
 }
 #endif
 
@@ -289,6 +296,21 @@ void ScaledCopy::UpdateAtFactor(const uint32_t* src, int srcStride, const ViewRe
     const PixelOrder order = order_;
     // Each drawing row shows as f equal rows (fewer at the rectangle's top and bottom).
     for (int y = r.top; y < r.bottom;) {
+#if defined(QUILTORA_WITH_AVX2)
+        // A rectangle of whole squares (a drag step's): all its rows in one go.
+        if (f <= 4 && y % f == 0 && r.left % f == 0 && r.right % f == 0 && r.bottom - y >= f && HasAvx2()) {
+            const int rows = (r.bottom - y) / f, n = (r.right - r.left) / f;
+            const uint32_t* in = src + size_t(y / f) * size_t(srcStride) + size_t(r.left / f);
+            switch (f) {
+                case 1: SquaresOfRows<1>(in, size_t(srcStride), t.Row(y, r.left), t.stride, rows, n, order); break;
+                case 2: SquaresOfRows<2>(in, size_t(srcStride), t.Row(y, r.left), t.stride, rows, n, order); break;
+                case 3: SquaresOfRows<3>(in, size_t(srcStride), t.Row(y, r.left), t.stride, rows, n, order); break;
+                default: SquaresOfRows<4>(in, size_t(srcStride), t.Row(y, r.left), t.stride, rows, n, order); break;
+            }
+            y += rows * f;
+            continue;
+        }
+#endif
         const int rows = std::min(f - y % f, r.bottom - y);
         RepeatRowAt(f, src + size_t(y / f) * size_t(srcStride), t.Row(y, r.left), t.stride, rows, r.left, r.right, order);
         y += rows;

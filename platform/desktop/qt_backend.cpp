@@ -122,24 +122,38 @@ SurfaceView::SurfaceView(QtBackend* backend, HWND hwnd, bool mouseInput, QWidget
     setFocusPolicy(mouseInput ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+qreal SurfaceView::ratio() const {
+    if (ratio_ <= 0) ratio_ = devicePixelRatioF();
+    return ratio_;
+}
+
+bool SurfaceView::event(QEvent* e) {
+    // On another screen the view may have another ratio of device pixels.
+    if (e->type() == QEvent::ScreenChangeInternal) ratio_ = 0;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (e->type() == QEvent::DevicePixelRatioChange) ratio_ = 0;
+#endif
+    return QWidget::event(e);
+}
+
 Placement SurfaceView::placement() const {
     Surface* s = GetWindowSurface(hwnd_);
     int w = s ? s->width : 0, h = s ? s->height : 0;
-    qreal dpr = devicePixelRatioF();
+    qreal dpr = ratio();
     int vw = int(width() * dpr), vh = int(height() * dpr);
     return fixedFactor_ > 0 ? PlaceAtFactor(vw, vh, w, h, fixedFactor_) : FitDrawing(vw, vh, w, h);
 }
 
 QPoint SurfaceView::ClientToView(int x, int y) const {
     ClientPoint v = platform::ClientToView(placement(), x, y);
-    qreal dpr = devicePixelRatioF();
+    qreal dpr = ratio();
     return QPoint(int(v.x / dpr), int(v.y / dpr));
 }
 
 void SurfaceView::SurfaceRectChanged(const RECT& rc) {
     if (rc.right <= rc.left || rc.bottom <= rc.top) return;
     ViewRect v = ClientRectToView(placement(), rc.left, rc.top, rc.right, rc.bottom);
-    qreal dpr = devicePixelRatioF();
+    qreal dpr = ratio();
     int l = int(std::floor(v.left / dpr)), t = int(std::floor(v.top / dpr));
     QRect changed(l, t, int(std::ceil(v.right / dpr)) - l, int(std::ceil(v.bottom / dpr)) - t);
     surfaceChanged_ += changed;
@@ -171,9 +185,10 @@ QImage* PaintedImage(QPainter& painter) {
 
 void SurfaceView::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
+    ratio_ = devicePixelRatioF();  // read anew at every paint: a change of it repaints
     Surface* s = GetWindowSurface(hwnd_);
     Placement p = placement();
-    qreal dpr = devicePixelRatioF();
+    qreal dpr = ratio();
     QRectF targetF(p.x / dpr, p.y / dpr, p.width / dpr, p.height / dpr);
     QRect target = targetF.toAlignedRect();
     bool shown = s && s->width > 0 && p.width > 0;
@@ -250,6 +265,7 @@ void SurfaceView::paintEvent(QPaintEvent* e) {
 
 void SurfaceView::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    ratio_ = 0;
     // A new size is a new scale: the game repaints its whole window, as it does when a
     // window of its class changes size.
     if (mouseInput_ && IsWindow(hwnd_)) {
@@ -264,7 +280,7 @@ void SurfaceView::Mouse(QMouseEvent* e, UINT message) {
     if (!s) return;
     Placement p = placement();
     QPoint pos = e->position().toPoint();
-    qreal dpr = devicePixelRatioF();
+    qreal dpr = ratio();
     ClientPoint c = ViewToClient(p, int(std::floor(e->position().x() * dpr)), int(std::floor(e->position().y() * dpr)));
     PointerPos window{pos.x(), pos.y()}, board{c.x, c.y};
     if (message == WM_MOUSEMOVE) {

@@ -54,6 +54,7 @@ public:
     void SurfaceRectChanged(const RECT& rc);
 
 protected:
+    bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
@@ -64,6 +65,10 @@ protected:
 
 private:
     void Mouse(QMouseEvent* e, UINT message);
+    // Device pixels per logical pixel of the view, kept from one paint, resize or change
+    // of screen to the next (reading it walks through the window to its screen).
+    qreal ratio() const;
+    mutable qreal ratio_ = 0;
 
     QtBackend* backend_;
     HWND hwnd_;

@@ -195,49 +195,57 @@ void Painter::Line(int x0, int y0, int x1, int y1, uint32_t color) {
     }
 }
 
-template <bool kStamped, bool kInvert>
+template <bool kStamped, bool kInvert, bool kSteep>
 void Painter::WalkInside(int x0, int y0, int x1, int y1, uint32_t color) {
-    // The same pixels as the general line: from (x0, y0) to (x1, y1), the end excluded,
-    // each step one pixel along the longer direction.
+    // The same pixels as the general line, from (x0, y0) to (x1, y1) with the end left
+    // out: each step goes one pixel along the longer direction (rows when steep), and
+    // along the other when the error says so, exactly as the general loop decides.
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    const ptrdiff_t down = ptrdiff_t(sy) * surface_->width;
-    uint32_t* px = surface_->Row(y0) + x0;
-    uint32_t* stamp = kStamped ? StampRow(surface_->width, y0) + x0 : nullptr;
+    const int width = surface_->width;
+    const ptrdiff_t across = x0 < x1 ? 1 : -1, down = y0 < y1 ? width : -width;
+    uint32_t* const pixels = surface_->pixels.data();
+    uint32_t* const stamps = kStamped ? StampRow(width, 0) : nullptr;
     const uint32_t gen = gen_;
-    int err = dx + dy, x = x0, y = y0, lastX = x0, lastY = y0;
+    ptrdiff_t at = ptrdiff_t(y0) * width + x0, last = at;
+    int err = dx + dy;
     for (int n = std::max(dx, -dy); n > 0; --n) {
-        if (!kStamped || *stamp != gen) {
-            if constexpr (kStamped) *stamp = gen;
-            *px = kInvert ? ~*px & 0x00FFFFFFu : MixAny(*px, color);
+        if (!kStamped || stamps[at] != gen) {
+            if constexpr (kStamped) stamps[at] = gen;
+            pixels[at] = kInvert ? ~pixels[at] & 0x00FFFFFFu : MixAny(pixels[at], color);
         }
-        lastX = x, lastY = y;
+        last = at;
         const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-            px += sx;
-            if constexpr (kStamped) stamp += sx;
-        }
-        if (e2 <= dx) {
+        if constexpr (kSteep) {
+            if (e2 >= dy) {
+                err += dy;
+                at += across;
+            }
             err += dx;
-            y += sy;
-            px += down;
-            if constexpr (kStamped) stamp += down;
+            at += down;
+        } else {
+            if (e2 <= dx) {
+                err += dx;
+                at += down;
+            }
+            err += dy;
+            at += across;
         }
     }
     // The line runs one way in each direction: its pixels lie between its ends.
+    const int lastX = int(last % width), lastY = int(last / width);
     Touch(std::min(x0, lastX), std::min(y0, lastY), std::max(x0, lastX) + 1);
     Touch(std::min(x0, lastX), std::max(y0, lastY), std::max(x0, lastX) + 1);
 }
 
 void Painter::MixedLineInside(int x0, int y0, int x1, int y1, uint32_t color) {
+    const bool steep = std::abs(y1 - y0) >= std::abs(x1 - x0);
     if (rop_ == R2_NOT)
-        WalkInside<true, true>(x0, y0, x1, y1, color);
+        steep ? WalkInside<true, true, true>(x0, y0, x1, y1, color) : WalkInside<true, true, false>(x0, y0, x1, y1, color);
     else if (stamped_)
-        WalkInside<true, false>(x0, y0, x1, y1, color);
+        steep ? WalkInside<true, false, true>(x0, y0, x1, y1, color) : WalkInside<true, false, false>(x0, y0, x1, y1, color);
     else
-        WalkInside<false, false>(x0, y0, x1, y1, color);
+        steep ? WalkInside<false, false, true>(x0, y0, x1, y1, color)
+              : WalkInside<false, false, false>(x0, y0, x1, y1, color);
 }
 
 }  // namespace platform::gdi

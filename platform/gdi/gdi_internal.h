@@ -117,7 +117,7 @@ private:
     }
     // A line of a mode other than R2_COPYPEN whose ends lie inside the clip box.
     void MixedLineInside(int x0, int y0, int x1, int y1, uint32_t color);
-    template <bool kStamped, bool kInvert>
+    template <bool kStamped, bool kInvert, bool kSteep>
     void WalkInside(int x0, int y0, int x1, int y1, uint32_t color);
     void PlotMixed(int x, int y, uint32_t color) {
         if (rop_ == 11) return;  // R2_NOP writes nothing
