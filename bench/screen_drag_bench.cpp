@@ -63,7 +63,6 @@ public:
 class MinimalView : public QWidget {
 public:
     explicit MinimalView(QImage image) : image_(std::move(image)) { setAttribute(Qt::WA_OpaquePaintEvent); }
-    int paints = 0;
     QRect square;
 
 protected:
@@ -72,7 +71,6 @@ protected:
         QPainter p(this);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(e->rect(), image_, e->rect());
-        ++paints;
     }
 
 private:
@@ -134,7 +132,8 @@ private:
 };
 
 void Measure(pd::QtBackend& backend) {
-    PaintCounter counter;
+    // Both sides' paints are counted the same way, by a filter on the view.
+    PaintCounter counter, minimalCounter;
     enum { About, Stage, Size, Press, Probe, GameBlock, MinimalBlock, Release, Exit } stage = About;
     size_t which = 0;
     int round = 0;
@@ -192,9 +191,11 @@ void Measure(pd::QtBackend& backend) {
                     image.fill(QColor(224, 224, 224));
                     minimal = std::make_unique<MinimalView>(image);
                     minimal->setGeometry(want.width() + 20, 0, want.width(), want.height());
+                    minimalCounter.paints = 0;
+                    minimal->installEventFilter(&minimalCounter);
                     minimal->show();
                 }
-                if (minimal->paints == 0) return;
+                if (minimalCounter.paints == 0) return;
                 stage = Press;
                 return;
             }
@@ -226,11 +227,11 @@ void Measure(pd::QtBackend& backend) {
             case GameBlock:
                 if (!block.Turn(counter.paints, gameStep, &perStep)) return;
                 result.game.push_back(perStep);
-                block.Start(minimal->paints);
+                block.Start(minimalCounter.paints);
                 stage = MinimalBlock;
                 return;
             case MinimalBlock:
-                if (!block.Turn(minimal->paints, minimalStep, &perStep)) return;
+                if (!block.Turn(minimalCounter.paints, minimalStep, &perStep)) return;
                 result.minimal.push_back(perStep);
                 if (++round < g_rounds) {
                     block.Start(counter.paints);
