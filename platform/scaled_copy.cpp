@@ -199,7 +199,13 @@ QUILTORA_AVX2 void RepeatEights(const uint32_t* in, uint32_t* out, size_t stride
     int done = 0;
     for (; done + 8 <= n; done += 8, in += 8, out += 8 * F)
         StoreRepeats<F, R>(ConvertEight(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), argb), out, stride, 8 * F);
-    if (const int left = n - done; left > 0) {
+    if (const int left = n - done; left > 0 && n >= 8) {
+        // The last eight again, ending at the row's end: the pixels made twice come out the
+        // same, and plain stores cost less than masked ones.
+        in -= 8 - left;
+        out -= (8 - left) * F;
+        StoreRepeats<F, R>(ConvertEight(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), argb), out, stride, 8 * F);
+    } else if (left > 0) {
         const __m256i within = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         StoreRepeats<F, R>(ConvertEight(_mm256_maskload_epi32(reinterpret_cast<const int*>(in), within), argb), out,
                            stride, left * F);
