@@ -3,11 +3,10 @@
 // its peak memory. Each program runs as a child process that ends at its first paint.
 //
 //   cmake --build build --target startup_bench quiltoras minimal_window
-//   build/startup_bench
+//   build/startup_bench [pairs]
 //
-// prints both programs' figures and the ratios (game / minimal). Without a display it
-// uses Qt's offscreen platform.
-#include <benchmark/benchmark.h>
+// starts the two in turns and prints both programs' figures and the ratios (game /
+// minimal). Without a display it uses Qt's offscreen platform.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,50 +52,47 @@ Run RunOnce(const std::string& path) {
     return r;
 }
 
-struct Summary {
-    std::vector<double> ms;
-    long peakKb = 0;
-    double Median() const {
-        std::vector<double> v = ms;
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v[v.size() / 2];
-    }
-};
-
-Summary g_game, g_minimal;
-
-void Measure(benchmark::State& state, const char* program, Summary* summary) {
-    std::string path = Beside(program);
-    for (auto _ : state) {
-        Run r = RunOnce(path);
-        if (!r.ok) {
-            state.SkipWithError((std::string(program) + " did not reach its first paint").c_str());
-            return;
-        }
-        state.SetIterationTime(r.ms / 1000.0);
-        summary->ms.push_back(r.ms);
-        summary->peakKb = std::max(summary->peakKb, r.peakKb);
-    }
-    state.counters["peak_kB"] = double(summary->peakKb);
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
-
-void BM_GameStartToFirstPaint(benchmark::State& state) { Measure(state, "quiltoras", &g_game); }
-void BM_MinimalQtWindowStartToFirstPaint(benchmark::State& state) { Measure(state, "minimal_window", &g_minimal); }
-
-BENCHMARK(BM_MinimalQtWindowStartToFirstPaint)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameStartToFirstPaint)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_game.ms.empty() || g_minimal.ms.empty()) return 1;
-    double gm = g_game.Median(), mm = g_minimal.Median();
-    std::printf("\nstart to first paint (median): game %.1f ms, minimal Qt window %.1f ms, ratio %.2f\n", gm, mm,
-                gm / mm);
-    std::printf("peak memory: game %ld kB, minimal Qt window %ld kB, ratio %.2f\n", g_game.peakKb, g_minimal.peakKb,
-                double(g_game.peakKb) / double(g_minimal.peakKb));
+    // The two programs are started in turns (pairs, each pair in the other order than the
+    // one before), so that both meet the machine in the same state; the ratio is taken
+    // pair by pair.
+    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const std::string game = Beside("quiltoras"), minimal = Beside("minimal_window");
+    std::vector<double> gameMs, minimalMs, ratios;
+    long gamePeak = 0, minimalPeak = 0;
+    for (int i = 0; i < pairs; ++i) {
+        Run g, m;
+        if (i % 2 == 0) {
+            m = RunOnce(minimal);
+            g = RunOnce(game);
+        } else {
+            g = RunOnce(game);
+            m = RunOnce(minimal);
+        }
+        if (!g.ok || !m.ok) {
+            std::fprintf(stderr, "%s did not reach its first paint\n", g.ok ? "minimal_window" : "quiltoras");
+            return 1;
+        }
+        gameMs.push_back(g.ms);
+        minimalMs.push_back(m.ms);
+        ratios.push_back(g.ms / m.ms);
+        gamePeak = std::max(gamePeak, g.peakKb);
+        minimalPeak = std::max(minimalPeak, m.peakKb);
+    }
+    std::vector<double> sorted = ratios;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("start to first paint, %d pairs (medians): game %.1f ms, minimal Qt window %.1f ms, ratio %.2f "
+                "(middle half of the pairs %.2f to %.2f)\n",
+                pairs, Median(gameMs), Median(minimalMs), Median(ratios), sorted[sorted.size() / 4],
+                sorted[(sorted.size() * 3) / 4]);
+    std::printf("peak memory: game %ld kB, minimal Qt window %ld kB, ratio %.2f\n", gamePeak, minimalPeak,
+                double(gamePeak) / double(minimalPeak));
     return 0;
 }
