@@ -152,17 +152,17 @@ bool HasAvx2() {
     return has && gWide;
 }
 
+#define QUILTORA_AVX2 __attribute__((target("avx2"))) inline
+
 // Eight shown pixels p, the v-th group of eight of F repeats of drawing pixels (shown
 // pixel j of it is drawing pixel (8 v + j) / F of the group c).
 template <int F, int V>
-__attribute__((target("avx2"))) inline __m256i Repeats(__m256i c) {
+QUILTORA_AVX2 __m256i Repeats(__m256i c) {
     if constexpr (F == 1) return c;
     constexpr int b = 8 * V;
     return _mm256_permutevar8x32_epi32(c, _mm256_setr_epi32(b / F, (b + 1) / F, (b + 2) / F, (b + 3) / F, (b + 4) / F,
                                                             (b + 5) / F, (b + 6) / F, (b + 7) / F));
 }
-
-#define QUILTORA_AVX2 __attribute__((target("avx2"))) inline
 
 // Eight COLORREFs as shown pixels.
 QUILTORA_AVX2 __m256i ConvertEight(__m256i c, bool argb) {
@@ -191,8 +191,8 @@ QUILTORA_AVX2 void StoreRepeats(__m256i c, uint32_t* out, size_t stride, int sho
 }
 
 // n drawing pixels from in, each stored F times across from out on, in each of R shown
-// rows stride words apart; the last group of fewer than eight with masked loads and
-// stores, which touch nothing beyond the pixels.
+// rows stride words apart. A row of fewer than eight is made with masked loads and
+// stores, which touch nothing beyond its pixels.
 template <int F, int R>
 QUILTORA_AVX2 void RepeatEights(const uint32_t* in, uint32_t* out, size_t stride, int n, PixelOrder order) {
     const bool argb = order == PixelOrder::Argb32;
@@ -247,7 +247,7 @@ void RepeatRow(const uint32_t* in, uint32_t* out, size_t stride, int rows, int l
                 for (int k = 1; k < rows; ++k)
                     std::memcpy(out + size_t(k) * stride + (x - left), out + (x - left), size_t(whole * F) * 4);
             }
-            for (int k = 0; k < rows; ++k)
+            for (int k = 1; k < rows; ++k)
                 for (int j = 0; j < x - left; ++j) out[size_t(k) * stride + size_t(j)] = first[j];
             x += whole * F;
             for (; x < right; ++x)
