@@ -215,8 +215,8 @@ void SurfaceView::paintEvent(QPaintEvent* e) {
         const size_t stride = size_t(image->bytesPerLine()) / 4;
         // What the buffer showed is known if it is the buffer painted last, the board at
         // the same place in it. Then a paint asked for only by the surface's changes
-        // (a drag step) redraws only the pixels that changed; any other (an expose, a
-        // resize) all it is asked to.
+        // (a drag step) goes to DrawChanges, which between whole factors redraws only the
+        // pixels that changed; any other (an expose, a resize) redraws all it is asked to.
         const Buffer buffer{image->constBits(), image->size(), image->bytesPerLine(), drawing};
         if (!(buffer == lastBuffer_)) copy_.Forget();
         lastBuffer_ = buffer;
