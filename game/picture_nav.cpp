@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "game/cmd_messages.h"
@@ -113,8 +114,8 @@ void ResumeAtStartUp(HWND hwnd) {
     if (ProgressLoadResume(&p)) {
         if (p.bNothing) return;
         file = p.file;
-    } else if (std::filesystem::exists(ResumeFilePath())) {
-        return;  // damaged or unreadable: start as before (it was told on stderr)
+    } else if (std::error_code ec; std::filesystem::exists(ResumeFilePath(), ec) || ec) {
+        return;  // damaged, unreadable, or its folder cannot be looked at: start as before (told on stderr)
     } else {
         file = FirstBundledFile();  // the very first start: a figure to play at once
         p = ResumePoint();

@@ -1,7 +1,9 @@
 // The progress and resume files in the XDG state folder (format in game/progress_store.h).
 #include "game/progress_store.h"
 
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,17 +23,33 @@ namespace {
 const char kProgressHeader[] = "quiltoras progress 1";
 const char kResumeHeader[] = "quiltoras resume 1";
 
+// No file of ours comes near this (a line is under 90 bytes); a longer one is not read,
+// whatever its length, but kept aside as damaged.
+constexpr size_t kMaxStoreBytes = size_t(64) << 20;
+// How long a write waits for another copy of the game that is writing the same file: a
+// write takes milliseconds, so only a copy that hangs is waited out. During play what
+// could not be written stays in memory for the next write; at the close it is written
+// all the same after the longer wait.
+constexpr int kLockWaitMs = 500;
+constexpr int kCloseLockWaitMs = 3000;
+constexpr int kMaxCount = 1000000000;
+
 // One file of ours: what was told about it, and whether it may be replaced.
 struct StoreFile {
     const char* name;
-    bool bToldDamaged = false, bToldUnreadable = false, bToldUnwritable = false;
+    bool bToldDamaged = false, bToldUnreadable = false, bToldUnwritable = false, bToldHeld = false;
     bool bKeepDamaged = false;  // move the damaged file aside before the next write
     bool bReadOnly = false;     // unreadable or unwritable: never replaced in this run
 };
 
+using FigureMap = std::map<uint64_t, FigureProgress>;
+
 struct Store {
     bool bLoaded = false;
-    std::map<uint64_t, FigureProgress> figures;
+    FigureMap figures;  // all this run knows: the file as last read, and what it added
+    FigureMap pending;  // what this run added that is not in the file yet
+    bool bResumePending = false;
+    std::string resumeText;  // a resume point not written yet
     StoreFile progress{"progress"};
     StoreFile resume{"resume"};
 };
@@ -52,34 +70,43 @@ std::string PathOf(const StoreFile& f) {
     return dir.empty() ? std::string() : dir + "/" + f.name;
 }
 
-enum class ReadResult { Missing, Unreadable, Read };
+// The file a symbolic link at `path` leads to, even one not made yet: the file is replaced
+// there, so that the link stays a link.
+std::string LinkTarget(std::string path) {
+    for (int hops = 0; hops < 40; hops++) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char buf[PATH_MAX];
+        ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+        if (n <= 0) return path;
+        std::string to(buf, size_t(n));
+        if (to[0] != '/') {
+            size_t slash = path.rfind('/');
+            to = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + to;
+        }
+        path = to;
+    }
+    return path;
+}
+
+enum class ReadResult { Missing, Unreadable, TooLarge, Read };
 
 // Reads a whole file of ours through the game's file calls.
 ReadResult ReadWhole(StoreFile& f, std::string* text) {
     const std::string path = PathOf(f);
     if (path.empty()) return ReadResult::Missing;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return ReadResult::Missing;
-    HFILE hf = _lopen(path.c_str(), OF_READ);
-    if (hf == HFILE_ERROR) {
-        Tell(&f.bToldUnreadable, "cannot read " + path + "; what it holds is left alone, and this run's progress is not kept");
-        f.bReadOnly = true;
-        return ReadResult::Unreadable;
-    }
-    char buf[4096];
-    UINT n;
     text->clear();
-    while ((n = _lread(hf, buf, sizeof buf)) > 0 && n != UINT(HFILE_ERROR)) {
-        text->append(buf, n);
-        if (text->size() > (8u << 20)) break;  // no file of ours is this big
+    switch (platform::ReadRegularFile(path, kMaxStoreBytes, text)) {
+        case platform::FileError::None: break;
+        case platform::FileError::Missing: return ReadResult::Missing;
+        case platform::FileError::TooLarge: return ReadResult::TooLarge;
+        default:
+            Tell(&f.bToldUnreadable, "cannot read " + path + "; what it holds is left alone, and this run's progress is not kept");
+            f.bReadOnly = true;
+            return ReadResult::Unreadable;
     }
-    _lclose(hf);
-    if (n == UINT(HFILE_ERROR)) {
-        Tell(&f.bToldUnreadable, "cannot read " + path + "; what it holds is left alone, and this run's progress is not kept");
-        f.bReadOnly = true;
-        return ReadResult::Unreadable;
-    }
-    if ((st.st_mode & S_IWUSR) == 0) f.bReadOnly = true;  // the player made it read-only: keep it so
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) f.bReadOnly = true;  // the player made it read-only: keep it so
     return ReadResult::Read;
 }
 
@@ -88,37 +115,96 @@ void MarkDamaged(StoreFile& f) {
     f.bKeepDamaged = true;
 }
 
-// Replaces a file of ours by text: a temporary file beside it, flushed, then renamed.
-void WriteWhole(StoreFile& f, const std::string& text) {
+// The lines of a file, "\r\n" ends read as "\n" (a file that went through another system).
+bool NextLine(std::istream& in, std::string* line) {
+    if (!std::getline(in, *line)) return false;
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return true;
+}
+
+// Writes all of text, in pieces the 16-bit length of a file call can carry.
+bool WriteAll(HFILE hf, const std::string& text) {
+    const size_t kPiece = 0x4000;
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+        const UINT n = UINT(std::min(kPiece, text.size() - at));
+        if (_lwrite(hf, text.data() + at, n) != n) return false;
+    }
+    return true;
+}
+
+// Replaces a file of ours by text: a temporary file beside it, flushed, then renamed. A
+// link is left in place and the file it leads to replaced. False when it was not written.
+bool WriteWhole(StoreFile& f, const std::string& text) {
     const std::string path = PathOf(f);
-    if (path.empty()) return;
+    if (path.empty()) return false;
     auto unwritable = [&](const std::string& why) {
         Tell(&f.bToldUnwritable, "cannot write " + path + " (" + why + "); this run's progress is not kept");
         f.bReadOnly = true;
+        return false;
     };
     if (f.bReadOnly) {
         struct stat st;
         if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) unwritable("it is read-only");
-        return;
+        return false;
     }
     std::error_code ec;
     std::filesystem::create_directories(ProgressFolder(), ec);
     if (ec) return unwritable("the folder cannot be made: " + ec.message());
+    const std::string target = LinkTarget(path);
     if (f.bKeepDamaged) {
-        if (!platform::RenameFile(path.c_str(), (path + ".damaged").c_str())) return unwritable("the damaged file cannot be kept aside");
+        if (!platform::RenameFile(target.c_str(), (target + ".damaged").c_str())) return unwritable("the damaged file cannot be kept aside");
         f.bKeepDamaged = false;
     }
     std::string temp;
-    HFILE hf = platform::CreateTempBeside(path.c_str(), &temp);
+    HFILE hf = platform::CreateTempBeside(target.c_str(), &temp);
     if (hf == HFILE_ERROR) return unwritable("no file can be made in its folder");
-    bool ok = _lwrite(hf, text.data(), UINT(text.size())) == UINT(text.size());
+    bool ok = WriteAll(hf, text);
     ok = platform::SyncFile(hf) && ok;
     _lclose(hf);
-    if (ok) ok = platform::RenameFile(temp.c_str(), path.c_str());
+    if (ok) ok = platform::RenameFile(temp.c_str(), target.c_str());
     if (!ok) {
         platform::RemoveFile(temp.c_str());
-        unwritable("writing failed");
+        return unwritable("writing failed");
     }
+    return true;
+}
+
+// The lock every copy of the game takes to write a file of ours (see TakeLock): a file
+// beside the one the name leads to, there only while a copy writes.
+class FileLock {
+public:
+    // bHeld() false: another copy holds it for longer than waitMs. A lock that cannot be
+    // made at all (no locks where the file is) is not waited for: the write goes ahead.
+    FileLock(StoreFile& f, int waitMs) {
+        const std::string path = PathOf(f);
+        if (path.empty()) return;
+        std::error_code ec;
+        std::filesystem::create_directories(ProgressFolder(), ec);
+        lockPath_ = LinkTarget(path) + ".lock";
+        hf_ = platform::TakeLock(lockPath_.c_str(), waitMs);
+        bHeld_ = hf_ != HFILE_ERROR || platform::LastFileError() != platform::FileError::Locked;
+    }
+    ~FileLock() { platform::ReleaseLock(hf_, lockPath_.c_str()); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool Held() const { return bHeld_; }
+
+private:
+    std::string lockPath_;
+    HFILE hf_ = HFILE_ERROR;
+    bool bHeld_ = true;
+};
+
+// Waits for the lock; at the close (bClosing) a copy that holds it for long is not waited
+// out but written over, since what is in memory would be lost otherwise.
+bool Locked(FileLock& lock, StoreFile& f, bool bClosing) {
+    if (lock.Held()) return true;
+    if (bClosing) {
+        Tell(&f.bToldHeld, PathOf(f) + " is held by another copy of the game; written without waiting longer");
+        return true;
+    }
+    Tell(&f.bToldHeld, PathOf(f) + " is being written by another copy of the game; this run's progress is written later");
+    return false;
 }
 
 bool ParseKey(const std::string& s, uint64_t* key) {
@@ -138,16 +224,13 @@ bool ParseKey(const std::string& s, uint64_t* key) {
     return true;
 }
 
-void Load() {
-    Store& s = TheStore();
-    if (s.bLoaded) return;
-    s.bLoaded = true;
-    std::string text;
-    if (ReadWhole(s.progress, &text) != ReadResult::Read) return;
+// The figures of a progress file into *out; false when it is damaged (the lines before the
+// damage are taken all the same).
+bool ParseProgress(const std::string& text, FigureMap* out) {
     std::istringstream in(text);
     std::string line;
-    bool bDamaged = !std::getline(in, line) || line != kProgressHeader;
-    while (!bDamaged && std::getline(in, line)) {
+    if (!NextLine(in, &line) || line != kProgressHeader) return false;
+    while (NextLine(in, &line)) {
         if (line.empty()) continue;
         std::istringstream ls(line);
         std::string key, w1, w2, w3, w4, rest;
@@ -155,29 +238,125 @@ void Load() {
         uint64_t k;
         if (!(ls >> key >> w1 >> p.nSolved >> w2 >> p.nSeen >> w3 >> p.nHints >> w4 >> p.nClean) || (ls >> rest) ||
             !ParseKey(key, &k) || w1 != "solved" || w2 != "seen" || w3 != "hints" || w4 != "clean" || p.nSolved < 0 ||
-            p.nSeen < 0 || p.nHints < 0 || p.nClean < 0) {
-            bDamaged = true;
-            break;
-        }
-        s.figures[k] = p;
+            p.nSeen < 0 || p.nHints < 0 || p.nClean < 0)
+            return false;
+        (*out)[k] = p;
     }
-    if (bDamaged) MarkDamaged(s.progress);
+    return true;
 }
 
-void Save() {
-    Store& s = TheStore();
+std::string ProgressText(const FigureMap& figures) {
     std::string text = std::string(kProgressHeader) + "\n";
-    for (const auto& [key, p] : s.figures) {
+    for (const auto& [key, p] : figures) {
         char line[160];
         std::snprintf(line, sizeof line, "%s solved %d seen %d hints %d clean %d\n", ProgressKeyText(key).c_str(),
                       p.nSolved, p.nSeen, p.nHints, p.nClean);
         text += line;
     }
-    WriteWhole(s.progress, text);
+    return text;
+}
+
+// Reads the progress file into *figures; false when it cannot be read. A damaged one is
+// marked to be kept aside (and one that is fine again, written anew by another copy, not).
+bool ReadProgress(StoreFile& f, FigureMap* figures) {
+    std::string text;
+    f.bKeepDamaged = false;
+    switch (ReadWhole(f, &text)) {
+        case ReadResult::Unreadable: return false;
+        case ReadResult::Missing: return true;
+        case ReadResult::TooLarge: MarkDamaged(f); return true;
+        case ReadResult::Read:
+            if (!ParseProgress(text, figures)) MarkDamaged(f);
+            return true;
+    }
+    return true;
+}
+
+void Load() {
+    Store& s = TheStore();
+    if (s.bLoaded) return;
+    s.bLoaded = true;
+    ReadProgress(s.progress, &s.figures);
+}
+
+int Sum(int a, int b) { return int(std::min<long long>((long long)a + b, kMaxCount)); }
+
+// The file as it is now with what this run added: two copies of the game that play at the
+// same time each add theirs, and nothing this run knows is ever counted down.
+FigureProgress Merged(const FigureProgress& disk, const FigureProgress& added, const FigureProgress& known) {
+    FigureProgress m;
+    m.nSolved = std::max(Sum(disk.nSolved, added.nSolved), known.nSolved);
+    m.nSeen = std::max(Sum(disk.nSeen, added.nSeen), known.nSeen);
+    m.nHints = std::max(Sum(disk.nHints, added.nHints), known.nHints);
+    m.nClean = std::max(Sum(disk.nClean, added.nClean), known.nClean);
+    return m;
+}
+
+// Writes the progress under the lock, merged with what other copies wrote meanwhile.
+void Save(bool bClosing = false) {
+    Store& s = TheStore();
+    StoreFile& f = s.progress;
+    if (s.pending.empty()) return;
+    if (f.bReadOnly) {
+        WriteWhole(f, std::string());  // only tells why, once
+        return;
+    }
+    FileLock lock(f, bClosing ? kCloseLockWaitMs : kLockWaitMs);
+    if (!Locked(lock, f, bClosing)) return;  // kept in pending for the next write
+    FigureMap disk;
+    if (!ReadProgress(f, &disk)) return;
+    FigureMap merged = disk;
+    for (const auto& [key, known] : s.figures) {
+        auto added = s.pending.find(key);
+        merged[key] = Merged(disk[key], added == s.pending.end() ? FigureProgress{} : added->second, known);
+    }
+    const bool bWritten = WriteWhole(f, ProgressText(merged));
+    s.figures = std::move(merged);
+    if (bWritten) s.pending.clear();
 }
 
 void Bump(int* n) {
-    if (*n < 1000000000) (*n)++;
+    if (*n < kMaxCount) (*n)++;
+}
+
+bool ParseResume(const std::string& text, ResumePoint* point) {
+    std::istringstream in(text);
+    std::string header, word;
+    ResumePoint p;
+    bool ok = NextLine(in, &header) && header == kResumeHeader && NextLine(in, &word);
+    if (ok && word == "none") {
+        p.bNothing = true;
+    } else if (ok && word.rfind("file ", 0) == 0 && word.size() > 5) {
+        p.bNothing = false;
+        p.file = word.substr(5);
+        std::string line, tag, key;
+        ok = NextLine(in, &line) && (std::istringstream(line) >> tag >> p.nIndex >> key) && tag == "figure" &&
+             p.nIndex >= 0 && p.nIndex < MAXPICS && ParseKey(key, &p.key);
+    } else {
+        ok = false;
+    }
+    if (ok) *point = p;
+    return ok;
+}
+
+// Writes the resume point under the lock; the last copy to write wins.
+void SaveResume(bool bClosing = false) {
+    Store& s = TheStore();
+    StoreFile& f = s.resume;
+    if (!s.bResumePending) return;
+    if (!f.bReadOnly) {
+        FileLock lock(f, bClosing ? kCloseLockWaitMs : kLockWaitMs);
+        if (!Locked(lock, f, bClosing)) return;
+        if (f.bKeepDamaged) {  // still damaged, or written anew by another copy meanwhile?
+            std::string text;
+            ResumePoint p;
+            if (ReadWhole(f, &text) == ReadResult::Read && ParseResume(text, &p)) f.bKeepDamaged = false;
+        }
+        WriteWhole(f, s.resumeText);
+    } else {
+        WriteWhole(f, s.resumeText);  // only tells why, once
+    }
+    s.bResumePending = false;
 }
 
 }  // namespace
@@ -232,47 +411,39 @@ bool ProgressIsSolved(uint64_t key) { return ProgressOf(key).nSolved > 0; }
 
 void ProgressRecordSolve(uint64_t key, bool bAnswerSeen, int nHints) {
     Load();
-    FigureProgress& p = TheStore().figures[key];
-    if (bAnswerSeen) {
-        Bump(&p.nSeen);
-    } else {
-        Bump(&p.nSolved);
-        if (nHints == 0) Bump(&p.nClean);
+    Store& s = TheStore();
+    for (FigureProgress* p : {&s.figures[key], &s.pending[key]}) {
+        if (bAnswerSeen) {
+            Bump(&p->nSeen);
+        } else {
+            Bump(&p->nSolved);
+            if (nHints == 0) Bump(&p->nClean);
+        }
     }
     Save();
 }
 
 void ProgressRecordHint(uint64_t key) {
     Load();
-    Bump(&TheStore().figures[key].nHints);
+    Store& s = TheStore();
+    Bump(&s.figures[key].nHints);
+    Bump(&s.pending[key].nHints);
     Save();
 }
 
 bool ProgressLoadResume(ResumePoint* point) {
     Store& s = TheStore();
     std::string text;
-    if (ReadWhole(s.resume, &text) != ReadResult::Read) return false;
-    std::istringstream in(text);
-    std::string header, word;
-    ResumePoint p;
-    bool ok = std::getline(in, header) && header == kResumeHeader && std::getline(in, word);
-    if (ok && word == "none") {
-        p.bNothing = true;
-    } else if (ok && word.rfind("file ", 0) == 0 && word.size() > 5) {
-        p.bNothing = false;
-        p.file = word.substr(5);
-        std::string line, tag, key;
-        ok = std::getline(in, line) && (std::istringstream(line) >> tag >> p.nIndex >> key) && tag == "figure" &&
-             p.nIndex >= 0 && p.nIndex < MAXPICS && ParseKey(key, &p.key);
-    } else {
-        ok = false;
+    switch (ReadWhole(s.resume, &text)) {
+        case ReadResult::Missing:
+        case ReadResult::Unreadable: return false;
+        case ReadResult::TooLarge: break;
+        case ReadResult::Read:
+            if (ParseResume(text, point)) return true;
+            break;
     }
-    if (!ok) {
-        MarkDamaged(s.resume);
-        return false;
-    }
-    *point = p;
-    return true;
+    MarkDamaged(s.resume);
+    return false;
 }
 
 void ProgressSaveResume(const ResumePoint& point) {
@@ -283,7 +454,15 @@ void ProgressSaveResume(const ResumePoint& point) {
         text += "file " + point.file + "\n";
         text += "figure " + std::to_string(point.nIndex) + " " + ProgressKeyText(point.key) + "\n";
     }
-    WriteWhole(TheStore().resume, text);
+    Store& s = TheStore();
+    s.resumeText = text;
+    s.bResumePending = true;
+    SaveResume();
+}
+
+void ProgressFlush() {
+    Save(true);
+    SaveResume(true);
 }
 
 std::string ProgressFolder() {

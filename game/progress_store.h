@@ -10,7 +10,11 @@
 // A key is 16 hexadecimal digits made from the figure's content (its pieces' points, moved to
 // the origin, with congruent pieces in a fixed order), so a copied, renamed or reordered
 // picture file keeps its progress. Files are replaced whole (a temporary file beside them,
-// then a rename). A damaged file is kept as <name>.damaged before a new one is written; an
+// then a rename; a symbolic link stays and the file it leads to is replaced). Copies of the
+// game that run at the same time share the files: each write takes a lock (a file
+// <name>.lock beside the file while it is held) and adds this run's new counts to what
+// the file holds then, so no copy's progress is lost; of the resume points the last one
+// written is kept. A damaged file is kept as <name>.damaged before a new one is written; an
 // unreadable or unwritable one is left alone. Each problem is told once on stderr and the
 // game goes on, keeping the progress of this run in memory.
 #pragma once
@@ -49,6 +53,8 @@ struct ResumePoint {
 // False when no resume file exists (the very first start) or it cannot be read.
 bool ProgressLoadResume(ResumePoint* point);
 void ProgressSaveResume(const ResumePoint& point);
+// Writes what another copy of the game kept from being written so far (the game's close).
+void ProgressFlush();
 
 // The folder and files in use ("" when neither variable gives a folder).
 std::string ProgressFolder();

@@ -281,6 +281,63 @@ HFILE OpenLocked(const char* path, int fnOpenMode) {
     return HFILE_ERROR;
 }
 
+HFILE TakeLock(const char* path, int waitMs) {
+    if (!path || !*path) {
+        SetError(FileError::Missing);
+        return HFILE_ERROR;
+    }
+    if (Faulted(FileCall::Lock)) {
+        SetError(FileError::Locked);
+        return HFILE_ERROR;
+    }
+    // The holder removes the file before it lets go, so a lock won on a file that no longer
+    // bears the name is worth nothing: made anew and tried again, within the same wait.
+    for (int left = waitMs < 0 ? 0 : waitMs;;) {
+        int fd = OpenRegular(path, O_RDWR | O_CREAT, 0600);
+        if (fd < 0) return HFILE_ERROR;
+        bool held = false;
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                held = true;
+                break;
+            }
+            if (errno == EINTR) continue;
+            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) {
+                held = true;  // no locks here: written as without them
+                break;
+            }
+            if (errno != EWOULDBLOCK || left <= 0) break;
+            ::usleep(kLockPollMs * 1000);
+            left -= kLockPollMs;
+        }
+        if (!held) {
+            ::close(fd);
+            SetError(FileError::Locked);
+            return HFILE_ERROR;
+        }
+        struct stat heldSt, named;
+        if (::fstat(fd, &heldSt) == 0 && ::stat(path, &named) == 0 && heldSt.st_dev == named.st_dev &&
+            heldSt.st_ino == named.st_ino) {
+            HFILE hf = AddHandle(fd);
+            SetError(hf == HFILE_ERROR ? FileError::Other : FileError::None);
+            return hf;
+        }
+        ::close(fd);
+        if (left <= 0) {
+            SetError(FileError::Locked);
+            return HFILE_ERROR;
+        }
+        left -= kLockPollMs;
+    }
+}
+
+void ReleaseLock(HFILE lock, const char* path) {
+    if (lock == HFILE_ERROR || Fd(lock) < 0) return;
+    // Removed while still held: whoever waits on this file finds it gone and makes a new one.
+    if (path && *path) ::unlink(path);
+    DropHandle(lock);
+}
+
 FileError ReadRegularFile(const std::string& path, size_t maxBytes, std::string* out) {
     if (path.empty()) return FileError::Missing;
     if (Faulted(FileCall::Open)) return LastFileError();

@@ -43,6 +43,14 @@ void SetFileFault(FileCall call, int nth, int bytes = -1, bool sticky = false, F
 // anew). Fails with FileError::Locked when the other program does not let go.
 HFILE OpenLocked(const char* path, int fnOpenMode);
 
+// A lock of its own beside a file that is replaced whole (a rename over it leaves nothing
+// to hold a lock on): `path` names a file made for the lock while it is held and removed
+// when it is let go. TakeLock waits waitMs at most for another holder and then fails with
+// FileError::Locked; any other failure (a folder where no file can be made) reports its
+// own error. A file system without locks gives the lock at once.
+HFILE TakeLock(const char* path, int waitMs);
+void ReleaseLock(HFILE lock, const char* path);
+
 // Reads a whole regular file of at most maxBytes into *out, without blocking on it.
 FileError ReadRegularFile(const std::string& path, size_t maxBytes, std::string* out);
 

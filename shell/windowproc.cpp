@@ -2,6 +2,7 @@
 // mouse go to the game.
 #include "QUILTORA.h"
 #include "game/edit_commands.h"
+#include "game/progress_store.h"
 #include "game/solved_reaction.h"
 #include "shell/board_bitmaps.h"
 
@@ -87,6 +88,7 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         if (hEntireRgn) DeleteObject(hEntireRgn);
         hEntireRgn = 0;
         WinHelp(hwnd, "quiltora.hlp", HELP_QUIT, 0);
+        ProgressFlush();  // what another copy of the game kept from being written so far
         PostQuitMessage(0);
         return 0;
 
