@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "QUILTORA.h"
 #include "game/progress_store.h"
@@ -27,6 +28,16 @@ std::string ReadText(const fs::path& p) {
 void WriteText(const fs::path& p, const std::string& s) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << s;
+}
+
+// A key of a figure of no real picture: the nth of many, all apart.
+uint64_t ManyKey(int n) { return 0x9e3779b97f4a7c15ull * uint64_t(n + 1); }
+
+// A progress file of n figures, each solved once without hints.
+std::string ManyFigures(int n) {
+    std::string text = "quiltoras progress 1\n";
+    for (int i = 0; i < n; i++) text += ProgressKeyText(ManyKey(i)) + " solved 1 seen 0 hints 0 clean 1\n";
+    return text;
 }
 
 int Count(const std::string& text, const std::string& part) {
@@ -260,6 +271,160 @@ TEST_F(ProgressStore, DamagedResumeFileIsToldOnceAndCountsAsNone) {
     EXPECT_FALSE(ProgressLoadResume(&p));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Count(err, "is damaged"), 1) << err;
+}
+
+// The file is written in pieces the 16-bit length of a write can carry, and read whole:
+// 1,337 figures and a hint once left 47 bytes (65,583 cut to 16 bits).
+TEST_F(ProgressStore, LargeFilesAreWrittenAndReadWhole) {
+    struct Case {
+        const char* name;
+        int nFigures;
+    };
+    const Case cases[] = {
+        {"just past 64 KB once a hint is added", 1337},
+        {"a hundred thousand figures", 100000},
+        {"past 8 MB", 200000},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        WriteText(ProgressFile(), ManyFigures(c.nFigures));
+        testing::internal::CaptureStderr();
+        ProgressRecordHint(Key());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "") << c.name;
+        const std::string text = ReadText(ProgressFile());
+        EXPECT_EQ(Count(text, "\n"), c.nFigures + 2) << c.name;
+        EXPECT_EQ(text.size(), ManyFigures(c.nFigures).size() + 49) << c.name;
+        ProgressReset();  // a new run
+        int nSolved = 0;
+        for (int i = 0; i < c.nFigures; i++) nSolved += ProgressIsSolved(ManyKey(i));
+        EXPECT_EQ(nSolved, c.nFigures) << c.name;
+        EXPECT_EQ(ProgressOf(Key()).nHints, 1) << c.name;
+        TearDown();
+    }
+}
+
+// A length past what 32 bits hold is not taken for the few bytes it would wrap to: such a
+// file is not ours, and it is kept aside whole without being read into memory.
+TEST_F(ProgressStore, AFileLongerThan4GBIsKeptAsideNotReadAsItsFirstBytes) {
+    const std::string head = "quiltoras progress 1\n" + ProgressKeyText(Key()) + " solved 1 seen 0 hints 0 clean 1\n";
+    WriteText(ProgressFile(), head);
+    const off_t length = (off_t(1) << 32) + off_t(head.size());
+    ASSERT_EQ(::truncate(ProgressFile().c_str(), length), 0);  // sparse: the rest reads as zeros
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ProgressIsSolved(Key()));
+    ProgressRecordSolve(Key(1), false, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(err, "is damaged"), 1) << err;
+    std::error_code ec;
+    EXPECT_EQ(fs::file_size(ProgressFile().string() + ".damaged", ec), uintmax_t(length));
+    EXPECT_EQ(ReadText(ProgressFile()), "quiltoras progress 1\n" + ProgressKeyText(Key(1)) + " solved 1 seen 0 hints 0 clean 1\n");
+}
+
+TEST_F(ProgressStore, CrlfLineEndsAreRead) {
+    WriteText(ProgressFile(), "quiltoras progress 1\r\n" + ProgressKeyText(Key()) + " solved 2 seen 1 hints 3 clean 1\r\n");
+    WriteText(home / "state" / "quiltoras" / "resume",
+              "quiltoras resume 1\r\nfile /pictures/A.QUI\r\nfigure 4 " + ProgressKeyText(Key()) + "\r\n");
+    testing::internal::CaptureStderr();
+    FigureProgress p = ProgressOf(Key());
+    ResumePoint r;
+    const bool bResumed = ProgressLoadResume(&r);
+    ProgressRecordSolve(Key(1), false, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(p.nSolved, 2);
+    EXPECT_EQ(p.nSeen, 1);
+    EXPECT_EQ(p.nHints, 3);
+    EXPECT_EQ(p.nClean, 1);
+    ASSERT_TRUE(bResumed);
+    EXPECT_EQ(r.file, "/pictures/A.QUI");
+    EXPECT_EQ(r.nIndex, 4);
+    EXPECT_EQ(r.key, Key());
+    EXPECT_FALSE(fs::exists(ProgressFile().string() + ".damaged"));
+    EXPECT_EQ(Count(ReadText(ProgressFile()), "\r"), 0) << "written in its own form";
+}
+
+// A progress file that is a link (to a synchronised folder, say) stays one: the file it
+// leads to is replaced, beside itself.
+TEST_F(ProgressStore, ALinkedFileStaysALinkAndItsTargetIsWritten) {
+    struct Case {
+        const char* name;
+        std::string link;        // what the link holds ("elsewhere" is a folder beside the state)
+        fs::path target;         // the file written, from home
+        bool bTargetExists;      // a file there before the first write
+        bool bDamaged;           // the target holds a damaged file
+    };
+    const Case cases[] = {
+        {"absolute", "", "elsewhere/progress", true, false},
+        {"relative", "../../elsewhere/progress", "elsewhere/progress", true, false},
+        {"to a link", "", "elsewhere/real", true, false},
+        {"to no file yet", "", "elsewhere/progress", false, false},
+        {"to a damaged file", "", "elsewhere/progress", true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const fs::path target = home / c.target;
+        fs::create_directories(home / "elsewhere");
+        fs::create_directories(ProgressFile().parent_path());
+        const std::string before = c.bDamaged ? std::string("not a progress file\n")
+                                              : "quiltoras progress 1\n" + ProgressKeyText(Key()) + " solved 1 seen 0 hints 0 clean 1\n";
+        if (c.bTargetExists) WriteText(target, before);
+        if (std::string(c.name) == "to a link") {
+            fs::create_symlink(target, home / "elsewhere" / "progress");
+            fs::create_symlink(home / "elsewhere" / "progress", ProgressFile());
+        } else {
+            fs::create_symlink(c.link.empty() ? target.string() : c.link, ProgressFile());
+        }
+        testing::internal::CaptureStderr();
+        ProgressRecordSolve(Key(1), false, 0);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(fs::is_symlink(ProgressFile())) << c.name;
+        const std::string text = ReadText(target);
+        EXPECT_EQ(Count(text, ProgressKeyText(Key(1)) + " solved 1"), 1) << c.name << ": " << text;
+        EXPECT_EQ(Count(text, ProgressKeyText(Key())), c.bTargetExists && !c.bDamaged ? 1 : 0) << c.name;
+        if (c.bDamaged) {
+            EXPECT_EQ(ReadText(target.string() + ".damaged"), before) << c.name;
+        }
+        // Nothing but the link in the state folder: no temporary or lock file left there.
+        int nEntries = 0;
+        for (auto it = fs::directory_iterator(ProgressFile().parent_path()); it != fs::directory_iterator(); ++it) nEntries++;
+        EXPECT_EQ(nEntries, 1) << c.name;
+        TearDown();
+    }
+}
+
+// A lock another copy holds past the wait: the progress is kept in memory and written at
+// the next write; at the close it is written whatever.
+TEST_F(ProgressStore, WhatAHeldLockKeptFromTheFileIsWrittenLater) {
+    ProgressRecordSolve(Key(), false, 0);
+    const std::string first = ReadText(ProgressFile());
+    struct Case {
+        const char* name;
+        bool bClose;  // the next write is the close's, with the lock still held
+    };
+    for (const Case c : {Case{"next write", false}, Case{"close", true}}) {
+        platform::SetFileFault(platform::FileCall::Lock, 1, -1, true);
+        testing::internal::CaptureStderr();
+        ProgressRecordHint(Key());
+        ProgressRecordHint(Key());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Count(err, "another copy"), 1) << c.name << ": " << err;
+        EXPECT_EQ(ReadText(ProgressFile()), first) << c.name;
+        EXPECT_EQ(ProgressOf(Key()).nHints, 2) << c.name;
+        if (!c.bClose) platform::ClearFileFaults();
+        testing::internal::CaptureStderr();
+        if (c.bClose)
+            ProgressFlush();
+        else
+            ProgressRecordSolve(Key(), false, 2);
+        testing::internal::GetCapturedStderr();
+        platform::ClearFileFaults();
+        ProgressReset();
+        EXPECT_EQ(ProgressOf(Key()).nHints, 2) << c.name;
+        EXPECT_EQ(ProgressOf(Key()).nSolved, c.bClose ? 1 : 2) << c.name;
+        SetUp();
+        ProgressRecordSolve(Key(), false, 0);
+    }
 }
 
 }  // namespace

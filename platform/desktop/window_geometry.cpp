@@ -14,7 +14,7 @@ namespace platform::desktop {
 
 namespace {
 
-// The player's settings: $XDG_CONFIG_HOME/quiltoras/quiltoras.conf. QSettings replaces the
+// The player's settings: $XDG_CONFIG_HOME/quiltoras/quiltoras.ini. QSettings replaces the
 // file as a whole and shrugs off one it cannot read or write.
 #define QUILTORA_SETTINGS(name) QSettings name(QSettings::IniFormat, QSettings::UserScope, "quiltoras", "quiltoras")
 
