@@ -32,6 +32,7 @@ constexpr size_t kMaxStoreBytes = size_t(64) << 20;
 // all the same after the longer wait.
 constexpr int kLockWaitMs = 500;
 constexpr int kCloseLockWaitMs = 3000;
+constexpr int kLockPollMs = 20;
 constexpr int kMaxCount = 1000000000;
 
 // One file of ours: what was told about it, and whether it may be replaced.
@@ -40,6 +41,7 @@ struct StoreFile {
     bool bToldDamaged = false, bToldUnreadable = false, bToldUnwritable = false, bToldHeld = false;
     bool bKeepDamaged = false;  // move the damaged file aside before the next write
     bool bReadOnly = false;     // unreadable or unwritable: never replaced in this run
+    bool bLockTimedOut = false; // the last wait for the lock was in vain: no long wait again
 };
 
 using FigureMap = std::map<uint64_t, FigureProgress>;
@@ -48,6 +50,10 @@ struct Store {
     bool bLoaded = false;
     FigureMap figures;  // all this run knows: the file as last read, and what it added
     FigureMap pending;  // what this run added that is not in the file yet
+    // The progress file as this run last read or wrote it whole (nothing else wrote it since
+    // while it is the same file, unchanged): bKnown false when there is none.
+    bool bKnown = false;
+    struct stat known {};
     bool bResumePending = false;
     std::string resumeText;  // a resume point not written yet
     StoreFile progress{"progress"};
@@ -195,9 +201,17 @@ private:
     bool bHeld_ = true;
 };
 
+// A copy that held the lock past one wait is likely to hold it on: the next writes only
+// try it, so that play does not stall on each.
+int WaitFor(const StoreFile& f, bool bClosing) {
+    if (bClosing) return kCloseLockWaitMs;
+    return f.bLockTimedOut ? kLockPollMs : kLockWaitMs;
+}
+
 // Waits for the lock; at the close (bClosing) a copy that holds it for long is not waited
 // out but written over, since what is in memory would be lost otherwise.
 bool Locked(FileLock& lock, StoreFile& f, bool bClosing) {
+    f.bLockTimedOut = !lock.Held();
     if (lock.Held()) return true;
     if (bClosing) {
         Tell(&f.bToldHeld, PathOf(f) + " is held by another copy of the game; written without waiting longer");
@@ -272,11 +286,27 @@ bool ReadProgress(StoreFile& f, FigureMap* figures) {
     return true;
 }
 
+// Notes the progress file as it is now, when what it holds is all in memory.
+void NoteKnown(Store& s) {
+    const std::string path = PathOf(s.progress);
+    s.bKnown = !path.empty() && ::stat(path.c_str(), &s.known) == 0;
+}
+
+// Whether the progress file is still the one NoteKnown saw (a rewrite is a new file).
+bool Unchanged(const Store& s) {
+    struct stat now;
+    const std::string path = PathOf(s.progress);
+    return s.bKnown && !path.empty() && ::stat(path.c_str(), &now) == 0 && now.st_dev == s.known.st_dev &&
+           now.st_ino == s.known.st_ino && now.st_size == s.known.st_size &&
+           now.st_mtim.tv_sec == s.known.st_mtim.tv_sec && now.st_mtim.tv_nsec == s.known.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == s.known.st_ctim.tv_sec && now.st_ctim.tv_nsec == s.known.st_ctim.tv_nsec;
+}
+
 void Load() {
     Store& s = TheStore();
     if (s.bLoaded) return;
     s.bLoaded = true;
-    ReadProgress(s.progress, &s.figures);
+    if (ReadProgress(s.progress, &s.figures) && !s.progress.bKeepDamaged) NoteKnown(s);
 }
 
 int Sum(int a, int b) { return int(std::min<long long>((long long)a + b, kMaxCount)); }
@@ -301,18 +331,27 @@ void Save(bool bClosing = false) {
         WriteWhole(f, std::string());  // only tells why, once
         return;
     }
-    FileLock lock(f, bClosing ? kCloseLockWaitMs : kLockWaitMs);
+    FileLock lock(f, WaitFor(f, bClosing));
     if (!Locked(lock, f, bClosing)) return;  // kept in pending for the next write
-    FigureMap disk;
-    if (!ReadProgress(f, &disk)) return;
-    FigureMap merged = disk;
-    for (const auto& [key, known] : s.figures) {
-        auto added = s.pending.find(key);
-        merged[key] = Merged(disk[key], added == s.pending.end() ? FigureProgress{} : added->second, known);
+    FigureMap merged;
+    if (Unchanged(s)) {
+        merged = s.figures;  // nobody wrote it since this run did: nothing to add to memory
+    } else {
+        FigureMap disk;
+        if (!ReadProgress(f, &disk)) return;
+        merged = disk;
+        for (const auto& [key, known] : s.figures) {
+            auto added = s.pending.find(key);
+            merged[key] = Merged(disk[key], added == s.pending.end() ? FigureProgress{} : added->second, known);
+        }
     }
     const bool bWritten = WriteWhole(f, ProgressText(merged));
     s.figures = std::move(merged);
-    if (bWritten) s.pending.clear();
+    s.bKnown = false;
+    if (bWritten) {
+        s.pending.clear();
+        NoteKnown(s);
+    }
 }
 
 void Bump(int* n) {
@@ -345,7 +384,7 @@ void SaveResume(bool bClosing = false) {
     StoreFile& f = s.resume;
     if (!s.bResumePending) return;
     if (!f.bReadOnly) {
-        FileLock lock(f, bClosing ? kCloseLockWaitMs : kLockWaitMs);
+        FileLock lock(f, WaitFor(f, bClosing));
         if (!Locked(lock, f, bClosing)) return;
         if (f.bKeepDamaged) {  // still damaged, or written anew by another copy meanwhile?
             std::string text;
