@@ -27,6 +27,7 @@ struct Fault {
     int bytes;
     bool sticky;
     FileError error;
+    bool die = false;  // ends the process instead
 };
 
 struct FileState {
@@ -36,6 +37,7 @@ struct FileState {
     std::vector<Fault> faults;
     int fired = 0;
     FileError error = FileError::None;
+    bool dieAfterTransfer = false;
 };
 
 // How long OpenLocked waits for another program to let go of a file.
@@ -47,6 +49,11 @@ FileState& State() {
     return s;
 }
 
+[[noreturn]] void Die() {
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(128 + SIGKILL);
+}
+
 // Counts the call and tells whether a fault fires on it; *bytes gets the transfer
 // limit of a short read or write (-1 for a plain failure).
 bool Faulted(FileCall call, int* bytes = nullptr) {
@@ -55,6 +62,10 @@ bool Faulted(FileCall call, int* bytes = nullptr) {
     for (auto it = s.faults.begin(); it != s.faults.end(); ++it) {
         if (it->call != call) continue;
         if (n == it->at || (it->sticky && n > it->at)) {
+            if (it->die) {
+                if (!bytes || it->bytes < 0) Die();
+                s.dieAfterTransfer = true;
+            }
             if (bytes) *bytes = it->bytes;
             s.error = it->error;
             if (!it->sticky) s.faults.erase(it);
@@ -238,6 +249,12 @@ void SetFileFault(FileCall call, int nth, int bytes, bool sticky, FileError erro
     FileState& s = State();
     if (nth < 1) nth = 1;
     s.faults.push_back({call, s.counts[static_cast<int>(call)] + nth, bytes, sticky, error});
+}
+
+void SetFileDeath(FileCall call, int nth, int bytes) {
+    FileState& s = State();
+    if (nth < 1) nth = 1;
+    s.faults.push_back({call, s.counts[static_cast<int>(call)] + nth, bytes, false, FileError::Other, true});
 }
 
 void ClearFileFaults() { State().faults.clear(); }
@@ -439,6 +456,7 @@ UINT _lread(HFILE hf, void* lpvBuffer, UINT cbBuffer) {
     int fd = platform::Fd(hf);
     if (fd < 0) return HFILE_ERROR;
     ssize_t r = platform::FullRead(fd, static_cast<char*>(lpvBuffer), cbBuffer);
+    if (platform::State().dieAfterTransfer) platform::Die();
     return r < 0 ? HFILE_ERROR : (UINT)r;
 }
 
@@ -451,6 +469,7 @@ UINT _lwrite(HFILE hf, const void* lpvBuffer, UINT cbBuffer) {
     int fd = platform::Fd(hf);
     if (fd < 0) return HFILE_ERROR;
     ssize_t r = platform::FullWrite(fd, static_cast<const char*>(lpvBuffer), cbBuffer);
+    if (platform::State().dieAfterTransfer) platform::Die();
     return r < 0 ? HFILE_ERROR : (UINT)r;
 }
 

@@ -36,6 +36,10 @@ FileError LastFileError();
 // disk) instead of failing outright. sticky makes every later call of that kind fail too.
 // A failed open, create or lock reports `error` (a Lock fault always reports Locked).
 void SetFileFault(FileCall call, int nth, int bytes = -1, bool sticky = false, FileError error = FileError::Other);
+// For tests of what a killed process leaves: the nth call of a kind, counted from now, ends
+// the process with SIGKILL, as kill -9 would, before it does anything; for Read and Write
+// with bytes >= 0, after transferring that many bytes.
+void SetFileDeath(FileCall call, int nth, int bytes = -1);
 
 // Opens a file as _lopen does and takes an exclusive lock on it for as long as it stays
 // open, waiting a few seconds at most for another program that holds one. The lock is
