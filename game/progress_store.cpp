@@ -108,6 +108,9 @@ void WriteWhole(StoreFile& f, const std::string& text) {
         if (!platform::RenameFile(path.c_str(), (path + ".damaged").c_str())) return unwritable("the damaged file cannot be kept aside");
         f.bKeepDamaged = false;
     }
+    // Files a killed copy was writing go first; the folder is ours, so the names earlier
+    // versions gave them go too.
+    platform::RemoveStaleTempFiles(path.c_str(), true);
     std::string temp;
     HFILE hf = platform::CreateTempBeside(path.c_str(), &temp);
     if (hf == HFILE_ERROR) return unwritable("no file can be made in its folder");
