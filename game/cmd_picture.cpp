@@ -64,7 +64,7 @@ void CommandSelect(HWND hwnd) {
                             "QUILTORAs", MB_ICONEXCLAMATION);
             } else if (nResult == PIC_DELETE_NOT_RESTORED) {
                 FileMessage(hwnd, "The pictures could not be deleted from ",
-                            ".\nThe pictures to keep wait beside it in a file ending in .keep;\nthe next save or "
+                            ".\nThe pictures to keep are held in the game's state folder;\nthe next save or "
                             "deletion in it completes the change.",
                             "!! ERROR !!", MB_ICONSTOP);
             } else if (nResult != PIC_DELETE_OK) {

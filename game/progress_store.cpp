@@ -161,6 +161,9 @@ bool WriteWhole(StoreFile& f, const std::string& text) {
         if (!platform::RenameFile(target.c_str(), (target + ".damaged").c_str())) return unwritable("the damaged file cannot be kept aside");
         f.bKeepDamaged = false;
     }
+    // Files a killed copy was writing go first; the folder is ours, so the names earlier
+    // versions gave them go too.
+    platform::RemoveStaleTempFiles(path.c_str(), true);
     std::string temp;
     HFILE hf = platform::CreateTempBeside(target.c_str(), &temp);
     if (hf == HFILE_ERROR) return unwritable("no file can be made in its folder");

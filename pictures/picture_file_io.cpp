@@ -36,18 +36,19 @@ bool WriteInPlace(HFILE hf, const std::string& bytes) {
            platform::TruncateFile(hf, (LONG)bytes.size()) && platform::SyncFile(hf);
 }
 
-bool FinishInterruptedRewrites(HFILE hf, const std::string& path) {
-    for (const std::string& kept : platform::StaleKeptFiles(path.c_str())) {
-        std::string bytes;
-        if (platform::ReadRegularFile(kept, (size_t)kMaxFileBytes, &bytes) != platform::FileError::None)
-            return false;
-        // Only a finished picture file of ours is taken; anything else is left alone.
-        if (bytes.size() < PICFILE_HEADER_LEN || !IsPicHeader(bytes.data()) ||
-            (bytes.size() - PICFILE_HEADER_LEN) % PICRECORD_LEN != 0)
-            continue;
-        if (!WriteInPlace(hf, bytes)) return false;
-        platform::RemoveFile(kept.c_str());
+bool FinishInterruptedRewrites(HFILE hf) {
+    std::string bytes;
+    switch (platform::FindKeptRewrite(hf, &bytes)) {
+        case platform::KeptRewrite::None: return true;
+        case platform::KeptRewrite::Failed: return false;
+        case platform::KeptRewrite::Waiting: break;
     }
+    // Only a finished picture file is written; anything else is left alone.
+    if (bytes.size() < PICFILE_HEADER_LEN || !IsPicHeader(bytes.data()) ||
+        (bytes.size() - PICFILE_HEADER_LEN) % PICRECORD_LEN != 0)
+        return true;
+    if (!WriteInPlace(hf, bytes)) return false;
+    platform::DropKeptRewrite(hf);  // one left behind is found finished, and goes, later
     return true;
 }
 

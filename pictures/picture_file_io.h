@@ -24,9 +24,11 @@ bool WriteInPlace(HFILE hf, const std::string& bytes);
 // The 294 bytes of picture n as the last LoadPics read them; null when it read no such one.
 const char* LoadedRecord(int n);
 
-// Finishes rewrites of `path` that a copy of the game began and could not end (it died,
-// or could not put the file back): their finished contents wait beside it as NAME.*.keep.
-// Called with the file open and locked; false when one could not be finished.
-bool FinishInterruptedRewrites(HFILE hf, const std::string& path);
+// Finishes a rewrite in place of the open file that a copy of the game began and could not
+// end (it died, or could not put the file back), from the finished contents it kept, by
+// whichever name the file is opened now. Nothing is written unless the file is still as
+// that rewrite left it. Called with the file open and locked; false when a rewrite that
+// waits could not be finished.
+bool FinishInterruptedRewrites(HFILE hf);
 
 }  // namespace pictures

@@ -87,7 +87,7 @@ int AppendRecord(HFILE hf, const char* record, bool created, bool* ours) {
     *ours = created && platform::FileLength(hf) == 0;
     const std::string target = platform::ResolvedPath(szFile);
     platform::RemoveStaleTempFiles(target.c_str());
-    if (!pictures::FinishInterruptedRewrites(hf, target)) return PIC_SAVE_WRITE_FAILED;
+    if (!pictures::FinishInterruptedRewrites(hf)) return PIC_SAVE_WRITE_FAILED;
 
     nPicCnt = (int16_t)LoadPics();
     if (nPicCnt == PIC_LOAD_NOT_PICTURE_FILE) return PIC_SAVE_NOT_PICTURE_FILE;

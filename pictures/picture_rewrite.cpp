@@ -3,7 +3,9 @@
 // bytes, so whatever another copy of the game appended since the load is kept. A file
 // with one name is replaced by a finished new file in one rename (beside the file a
 // symbolic link leads to, so the link stays a link); a file with more names (hard links)
-// is rewritten in place from a finished copy kept beside it until the rewrite is done.
+// is rewritten in place, its new contents kept meanwhile in the player's own folder under
+// the file's identity, so that the next write by any of its names finishes a rewrite that
+// broke off.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,25 +63,16 @@ bool ReplaceByNewFile(const std::string& target, const std::string& bytes) {
 }
 
 // Rewrites the open file in place (its other names see the change). The new contents
-// are first kept, finished and flushed, beside it: should the rewrite break off, the next
-// write of the file finishes it from there.
-int RewriteInPlace(HFILE hf, const std::string& target, const std::string& old, const std::string& bytes) {
-    std::string tempPath;
-    HFILE copy = platform::CreateTempBeside(target.c_str(), &tempPath);
-    if (copy == HFILE_ERROR) return PIC_DELETE_FAILED;
-    bool ok = WriteAll(copy, bytes.data(), bytes.size()) && platform::SyncFile(copy);
-    ok = (_lclose(copy) == 0) && ok;
-    const std::string keptPath = platform::KeptName(tempPath);
-    if (!ok || !platform::RenameFile(tempPath.c_str(), keptPath.c_str())) {
-        platform::RemoveFile(tempPath.c_str());
-        return PIC_DELETE_FAILED;
-    }
+// are first kept, finished and flushed: should the rewrite break off, the next write of
+// the file finishes it from there.
+int RewriteInPlace(HFILE hf, const std::string& old, const std::string& bytes) {
+    if (!platform::KeepRewrite(hf, old, bytes)) return PIC_DELETE_FAILED;
     if (pictures::WriteInPlace(hf, bytes)) {
-        platform::RemoveFile(keptPath.c_str());  // one left behind is finished (a no-op) later
+        platform::DropKeptRewrite(hf);  // one left behind is found finished, and goes, later
         return PIC_DELETE_OK;
     }
     if (pictures::WriteInPlace(hf, old)) {
-        platform::RemoveFile(keptPath.c_str());
+        platform::DropKeptRewrite(hf);
         return PIC_DELETE_FAILED;
     }
     return PIC_DELETE_NOT_RESTORED;  // the kept copy holds every picture that stays
@@ -93,12 +86,12 @@ int RewriteWithoutMarked(int count) {
     int result = PIC_DELETE_FAILED;
     platform::RemoveStaleTempFiles(target.c_str());
     std::string old;
-    if (pictures::FinishInterruptedRewrites(hf, target) && pictures::ReadOpenFile(hf, &old) &&
+    if (pictures::FinishInterruptedRewrites(hf) && pictures::ReadOpenFile(hf, &old) &&
         old.size() >= PICFILE_HEADER_LEN && IsPicHeader(old.data())) {
         int missing = 0;
         std::string bytes = WithoutMarked(old, count, &missing);
         if (platform::LinkCount(hf) > 1)
-            result = RewriteInPlace(hf, target, old, bytes);
+            result = RewriteInPlace(hf, old, bytes);
         else
             result = ReplaceByNewFile(target, bytes) ? PIC_DELETE_OK : PIC_DELETE_FAILED;
         if (result == PIC_DELETE_OK && missing > 0) result = PIC_DELETE_NOT_ALL_FOUND;

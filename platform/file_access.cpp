@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +28,7 @@ struct Fault {
     int bytes;
     bool sticky;
     FileError error;
+    bool die = false;  // ends the process instead
 };
 
 struct FileState {
@@ -36,6 +38,7 @@ struct FileState {
     std::vector<Fault> faults;
     int fired = 0;
     FileError error = FileError::None;
+    bool dieAfterTransfer = false;
 };
 
 // How long OpenLocked waits for another program to let go of a file.
@@ -47,6 +50,11 @@ FileState& State() {
     return s;
 }
 
+[[noreturn]] void Die() {
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(128 + SIGKILL);
+}
+
 // Counts the call and tells whether a fault fires on it; *bytes gets the transfer
 // limit of a short read or write (-1 for a plain failure).
 bool Faulted(FileCall call, int* bytes = nullptr) {
@@ -55,6 +63,10 @@ bool Faulted(FileCall call, int* bytes = nullptr) {
     for (auto it = s.faults.begin(); it != s.faults.end(); ++it) {
         if (it->call != call) continue;
         if (n == it->at || (it->sticky && n > it->at)) {
+            if (it->die) {
+                if (!bytes || it->bytes < 0) Die();
+                s.dieAfterTransfer = true;
+            }
             if (bytes) *bytes = it->bytes;
             s.error = it->error;
             if (!it->sticky) s.faults.erase(it);
@@ -161,19 +173,47 @@ std::string BaseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Splits "NAME.PID.N<suffix>" (the names CreateTempBeside gives) into NAME and PID.
-bool ParseTempName(const std::string& name, const char* suffix, std::string* base, long* pid) {
-    size_t sl = std::strlen(suffix);
-    if (name.size() <= sl || name.compare(name.size() - sl, sl, suffix) != 0) return false;
-    std::string rest = name.substr(0, name.size() - sl);
-    size_t dot2 = rest.rfind('.');
-    if (dot2 == std::string::npos || dot2 + 1 == rest.size()) return false;
-    size_t dot1 = rest.rfind('.', dot2 - 1);
-    if (dot1 == std::string::npos || dot1 == 0 || dot1 + 1 == dot2) return false;
-    for (size_t i = dot1 + 1; i < rest.size(); i++)
-        if (i != dot2 && (rest[i] < '0' || rest[i] > '9')) return false;
-    *base = rest.substr(0, dot1);
-    *pid = std::strtol(rest.c_str() + dot1 + 1, nullptr, 10);
+// What our temporary files are called: ".NAME" + kTempMarker + "PID-N.tmp". No other
+// program names its files so, and the leading dot keeps them out of file dialogs.
+constexpr char kTempMarker[] = ".quiltoras-";
+
+bool EndsWith(const std::string& s, const char* end) {
+    size_t n = std::strlen(end);
+    return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+
+bool AllDigits(const std::string& s) {
+    if (s.empty() || s.size() > 18) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The process id in a name CreateTempBeside gives; false for any other name.
+bool ParseOurTempName(const std::string& name, long* pid) {
+    if (name.size() < 2 || name[0] != '.' || !EndsWith(name, ".tmp")) return false;
+    const std::string rest = name.substr(0, name.size() - 4);
+    size_t at = rest.rfind(kTempMarker);
+    if (at == std::string::npos || at < 2) return false;  // ".NAME" with NAME not empty
+    const std::string numbers = rest.substr(at + std::strlen(kTempMarker));
+    size_t dash = numbers.find('-');
+    if (dash == std::string::npos || !AllDigits(numbers.substr(0, dash)) || !AllDigits(numbers.substr(dash + 1)))
+        return false;
+    *pid = std::strtol(numbers.c_str(), nullptr, 10);
+    return *pid > 0;
+}
+
+// The process id in "BASE.PID.N.tmp", the name earlier versions gave a temporary file of
+// BASE; false for any other name.
+bool ParseOldTempName(const std::string& name, const std::string& base, long* pid) {
+    if (name.size() <= base.size() + 1 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.' ||
+        !EndsWith(name, ".tmp"))
+        return false;
+    const std::string numbers = name.substr(base.size() + 1, name.size() - base.size() - 5);
+    size_t dot = numbers.find('.');
+    if (dot == std::string::npos || !AllDigits(numbers.substr(0, dot)) || !AllDigits(numbers.substr(dot + 1)))
+        return false;
+    *pid = std::strtol(numbers.c_str(), nullptr, 10);
     return *pid > 0;
 }
 
@@ -183,29 +223,34 @@ bool ProcessGone(long pid) {
     return ::kill((pid_t)pid, 0) != 0 && errno == ESRCH;
 }
 
-bool IsRegularFile(const std::string& path) {
+// A regular file of this user (never what a symbolic link leads to).
+bool OwnRegularFileAt(int dirfd, const char* name) {
     struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-// The stale files NAME.PID.N<suffix> in path's folder; with `only`, of that NAME alone.
-std::vector<std::string> StaleFiles(const char* path, const char* suffix, bool only) {
-    std::vector<std::string> found;
-    if (!path || !*path) return found;
-    const std::string folder = FolderOf(path), own = BaseOf(path);
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return found;
+// Removes our stale temporary files in an open folder; with oldBase, also the old names
+// of that file's.
+int RemoveStaleTempsIn(int dirfd, const std::string& oldBase) {
+    int dup = ::dup(dirfd);
+    if (dup < 0) return 0;
+    DIR* d = ::fdopendir(dup);
+    if (!d) {
+        ::close(dup);
+        return 0;
+    }
+    std::vector<std::string> stale;
     while (struct dirent* e = ::readdir(d)) {
-        std::string name = e->d_name, base;
+        const std::string name = e->d_name;
         long pid = 0;
-        if (!ParseTempName(name, suffix, &base, &pid)) continue;
-        if (only && base != own) continue;
-        // Only beside a file of that name: the game never makes one anywhere else.
-        if (!IsRegularFile(folder + "/" + base) || !IsRegularFile(folder + "/" + name)) continue;
-        if (ProcessGone(pid)) found.push_back(folder + "/" + name);
+        if (!ParseOurTempName(name, &pid) && (oldBase.empty() || !ParseOldTempName(name, oldBase, &pid))) continue;
+        if (ProcessGone(pid) && OwnRegularFileAt(dirfd, name.c_str())) stale.push_back(name);
     }
     ::closedir(d);
-    return found;
+    int removed = 0;
+    for (const std::string& name : stale)
+        if (::unlinkat(dirfd, name.c_str(), 0) == 0) removed++;
+    return removed;
 }
 
 // Writes or reads all of n bytes unless the system says otherwise.
@@ -238,6 +283,12 @@ void SetFileFault(FileCall call, int nth, int bytes, bool sticky, FileError erro
     FileState& s = State();
     if (nth < 1) nth = 1;
     s.faults.push_back({call, s.counts[static_cast<int>(call)] + nth, bytes, sticky, error});
+}
+
+void SetFileDeath(FileCall call, int nth, int bytes) {
+    FileState& s = State();
+    if (nth < 1) nth = 1;
+    s.faults.push_back({call, s.counts[static_cast<int>(call)] + nth, bytes, false, FileError::Other, true});
 }
 
 void ClearFileFaults() { State().faults.clear(); }
@@ -385,21 +436,14 @@ LONG FileLength(HFILE hf) {
     return fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size <= 0x7fffffff ? (LONG)st.st_size : -1;
 }
 
-std::string KeptName(const std::string& tempPath) {
-    const std::string tmp = ".tmp";
-    if (tempPath.size() >= tmp.size() && tempPath.compare(tempPath.size() - tmp.size(), tmp.size(), tmp) == 0)
-        return tempPath.substr(0, tempPath.size() - tmp.size()) + ".keep";
-    return tempPath + ".keep";
-}
-
-int RemoveStaleTempFiles(const char* path) {
-    int removed = 0;
-    for (const std::string& f : StaleFiles(path, ".tmp", false))
-        if (::unlink(f.c_str()) == 0) removed++;
+int RemoveStaleTempFiles(const char* path, bool oldNamesOfThisFile) {
+    if (!path || !*path) return 0;
+    int dirfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0) return 0;
+    int removed = RemoveStaleTempsIn(dirfd, oldNamesOfThisFile ? BaseOf(path) : std::string());
+    ::close(dirfd);
     return removed;
 }
-
-std::vector<std::string> StaleKeptFiles(const char* path) { return StaleFiles(path, ".keep", true); }
 
 HFILE CreateNewFile(const char* path) {
     if (!path || !*path) {
@@ -414,19 +458,23 @@ HFILE CreateNewFile(const char* path) {
 
 HFILE CreateTempBeside(const char* path, std::string* tempPath) {
     if (Faulted(FileCall::Create) || !path || !*path) return HFILE_ERROR;
-    mode_t mode = 0666;
+    // A file that exists keeps its permissions; a new one (a progress file) is private.
     struct stat st;
-    if (::stat(path, &st) == 0) mode = st.st_mode & 07777;
+    const bool exists = ::stat(path, &st) == 0;
+    const std::string p = path;
+    const size_t slash = p.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
     for (int i = 0; i < 100; i++) {
-        char suffix[40];
-        std::snprintf(suffix, sizeof suffix, ".%ld.%d.tmp", (long)::getpid(), i);
-        std::string candidate = std::string(path) + suffix;
-        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, "%s%ld-%d.tmp", kTempMarker, (long)::getpid(), i);
+        std::string candidate = folder + "." + base + suffix;
+        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return HFILE_ERROR;
         }
-        ::fchmod(fd, mode);
+        if (exists) ::fchmod(fd, st.st_mode & 07777);
         if (tempPath) *tempPath = candidate;
         return AddHandle(fd);
     }
@@ -453,6 +501,219 @@ bool SyncFile(HFILE hf) {
     if (Faulted(FileCall::Sync)) return false;
     int fd = Fd(hf);
     return fd >= 0 && ::fsync(fd) == 0;
+}
+
+// ---- Kept rewrites ---------------------------------------------------------------------
+
+namespace {
+
+const char kKeepHeader[] = "quiltoras rewrite 1\n";
+// What a kept copy may hold at most: the old and the new contents of a picture file.
+constexpr size_t kMaxKeptBytes = 2 * (16u << 20) + 256;
+
+// What tells one file from any other, including a later one that got the same inode.
+struct FileIdentity {
+    unsigned long long dev = 0, ino = 0, bornSec = 0, bornNsec = 0;
+    long long size = 0;
+};
+
+bool IdentityOf(int fd, FileIdentity* id) {
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+    id->dev = (unsigned long long)st.st_dev;
+    id->ino = (unsigned long long)st.st_ino;
+    id->size = (long long)st.st_size;
+    id->bornSec = id->bornNsec = 0;  // unknown where the file system does not tell
+#if defined(__linux__) && defined(STATX_BTIME)
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
+        id->bornSec = (unsigned long long)sx.stx_btime.tv_sec;
+        id->bornNsec = sx.stx_btime.tv_nsec;
+    }
+#endif
+    return true;
+}
+
+std::string KeepNameOf(const FileIdentity& id) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%llx-%llx.keep", id.dev, id.ino);
+    return name;
+}
+
+// Makes a folder of this user's alone where there is none (the parents too).
+void MakePrivateFolders(const std::string& path) {
+    for (size_t at = 1; at <= path.size(); at++) {
+        if (at < path.size() && path[at] != '/') continue;
+        const std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
+    }
+}
+
+// The folder of kept rewrites, open, only when it is this user's and no one else may
+// write in it; -1 otherwise. `make` creates it where it is missing.
+int OpenKeepFolder(bool make) {
+    const std::string path = RewriteKeepFolder();
+    if (path.empty()) return -1;
+    if (make) MakePrivateFolders(path);
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 022) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads the first `size` bytes of an open descriptor, through the fault hook.
+bool ReadAt(int fd, size_t size, std::string* out) {
+    if (Faulted(FileCall::Read)) return false;
+    out->assign(size, '\0');
+    size_t done = 0;
+    while (done < size) {
+        ssize_t r = ::pread(fd, out->data() + done, size - done, (off_t)done);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        done += (size_t)r;
+    }
+    return true;
+}
+
+// Whether a file could be where a rewrite from `old` to `now` broke off: no longer than
+// the longer of the two, no shorter than the shorter, and every byte one of theirs.
+bool BetweenOldAndNew(const std::string& file, const std::string& old, const std::string& now) {
+    const size_t lo = std::min(old.size(), now.size()), hi = std::max(old.size(), now.size());
+    if (file.size() < lo || file.size() > hi) return false;
+    for (size_t i = 0; i < file.size(); i++) {
+        const bool asOld = i < old.size() && file[i] == old[i];
+        const bool asNew = i < now.size() && file[i] == now[i];
+        if (!asOld && !asNew) return false;
+    }
+    return true;
+}
+
+bool ParseKept(const std::string& kept, const FileIdentity& id, std::string* old, std::string* now) {
+    const size_t headerLen = sizeof kKeepHeader - 1;
+    if (kept.compare(0, headerLen, kKeepHeader) != 0) return false;
+    size_t end = kept.find('\n', headerLen);
+    if (end == std::string::npos) return false;
+    unsigned long long dev, ino, bornSec, bornNsec, oldSize, newSize;
+    char tail;
+    const std::string line = kept.substr(headerLen, end - headerLen);
+    if (std::sscanf(line.c_str(), "file %llx %llx %llu.%llu old %llu new %llu%c", &dev, &ino, &bornSec, &bornNsec,
+                    &oldSize, &newSize, &tail) != 6)
+        return false;
+    if (dev != id.dev || ino != id.ino || bornSec != id.bornSec || bornNsec != id.bornNsec) return false;
+    const size_t body = end + 1;
+    if (kept.size() - body != oldSize + newSize) return false;
+    old->assign(kept, body, (size_t)oldSize);
+    now->assign(kept, body + (size_t)oldSize, (size_t)newSize);
+    return true;
+}
+
+}  // namespace
+
+std::string RewriteKeepFolder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') return std::string(state) + "/quiltoras/rewrites";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/state/quiltoras/rewrites";
+    return std::string();
+}
+
+bool KeepRewrite(HFILE hf, const std::string& oldBytes, const std::string& newBytes) {
+    FileIdentity id;
+    if (!IdentityOf(Fd(hf), &id)) return false;
+    int dirfd = OpenKeepFolder(true);
+    if (dirfd < 0) return false;
+    RemoveStaleTempsIn(dirfd, std::string());  // a copy killed while it kept one
+    const std::string name = KeepNameOf(id);
+    char temp[96];
+    int fd = -1;
+    if (!Faulted(FileCall::Create)) {
+        for (int i = 0; i < 100 && fd < 0; i++) {
+            std::snprintf(temp, sizeof temp, ".%s%s%ld-%d.tmp", name.c_str(), kTempMarker, (long)::getpid(), i);
+            fd = ::openat(dirfd, temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+    }
+    if (fd < 0) {
+        ::close(dirfd);
+        return false;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "file %llx %llx %llu.%llu old %llu new %llu\n", id.dev, id.ino, id.bornSec,
+                  id.bornNsec, (unsigned long long)oldBytes.size(), (unsigned long long)newBytes.size());
+    const std::string bytes = kKeepHeader + std::string(line) + oldBytes + newBytes;
+    HFILE h = AddHandle(fd);
+    bool ok = h != HFILE_ERROR;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        UINT chunk = (UINT)std::min<size_t>(bytes.size() - done, 0x4000);
+        ok = _lwrite(h, bytes.data() + done, chunk) == chunk;
+        done += chunk;
+    }
+    ok = ok && SyncFile(h);
+    if (h != HFILE_ERROR) ok = (_lclose(h) == 0) && ok;
+    // Its name is flushed too before the file is touched: a rewrite is never under way
+    // without its copy in place.
+    ok = ok && !Faulted(FileCall::Rename) && ::renameat(dirfd, temp, dirfd, name.c_str()) == 0;
+    ok = ok && !Faulted(FileCall::Sync) && ::fsync(dirfd) == 0;
+    if (!ok) {
+        ::unlinkat(dirfd, temp, 0);
+        ::unlinkat(dirfd, name.c_str(), 0);
+    }
+    ::close(dirfd);
+    return ok;
+}
+
+bool DropKeptRewrite(HFILE hf) {
+    FileIdentity id;
+    if (!IdentityOf(Fd(hf), &id)) return false;
+    int dirfd = OpenKeepFolder(false);
+    if (dirfd < 0) return false;
+    bool ok = !Faulted(FileCall::Remove) && ::unlinkat(dirfd, KeepNameOf(id).c_str(), 0) == 0;
+    ::close(dirfd);
+    return ok;
+}
+
+KeptRewrite FindKeptRewrite(HFILE hf, std::string* newBytes) {
+    const int fd = Fd(hf);
+    FileIdentity id;
+    if (!IdentityOf(fd, &id)) return KeptRewrite::Failed;
+    int dirfd = OpenKeepFolder(false);
+    if (dirfd < 0) return KeptRewrite::None;  // none, or none to trust
+    const std::string name = KeepNameOf(id);
+    int kfd = ::openat(dirfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (kfd < 0) {
+        ::close(dirfd);
+        return KeptRewrite::None;
+    }
+    KeptRewrite result = KeptRewrite::None;
+    struct stat st;
+    std::string kept, old, now, file;
+    // Only a copy of our own making: this user's, a regular file no one else may write,
+    // and no other file's name as well.
+    if (::fstat(kfd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0 &&
+        st.st_nlink == 1 && (size_t)st.st_size <= kMaxKeptBytes) {
+        if (!ReadAt(kfd, (size_t)st.st_size, &kept)) {
+            result = KeptRewrite::Failed;
+        } else if (ParseKept(kept, id, &old, &now)) {
+            if ((size_t)id.size > std::max(old.size(), now.size())) {
+                ::unlinkat(dirfd, name.c_str(), 0);  // grown since: written after the break
+            } else if (!ReadAt(fd, (size_t)id.size, &file)) {
+                result = KeptRewrite::Failed;
+            } else if (file != now && BetweenOldAndNew(file, old, now)) {
+                *newBytes = std::move(now);
+                result = KeptRewrite::Waiting;
+            } else {
+                // Finished, or changed since the break: the copy is of no more use.
+                ::unlinkat(dirfd, name.c_str(), 0);
+            }
+        }
+    }
+    ::close(kfd);
+    ::close(dirfd);
+    return result;
 }
 
 }  // namespace platform
@@ -496,6 +757,7 @@ UINT _lread(HFILE hf, void* lpvBuffer, UINT cbBuffer) {
     int fd = platform::Fd(hf);
     if (fd < 0) return HFILE_ERROR;
     ssize_t r = platform::FullRead(fd, static_cast<char*>(lpvBuffer), cbBuffer);
+    if (platform::State().dieAfterTransfer) platform::Die();
     return r < 0 ? HFILE_ERROR : (UINT)r;
 }
 
@@ -508,6 +770,7 @@ UINT _lwrite(HFILE hf, const void* lpvBuffer, UINT cbBuffer) {
     int fd = platform::Fd(hf);
     if (fd < 0) return HFILE_ERROR;
     ssize_t r = platform::FullWrite(fd, static_cast<const char*>(lpvBuffer), cbBuffer);
+    if (platform::State().dieAfterTransfer) platform::Die();
     return r < 0 ? HFILE_ERROR : (UINT)r;
 }
 

@@ -36,6 +36,10 @@ FileError LastFileError();
 // disk) instead of failing outright. sticky makes every later call of that kind fail too.
 // A failed open, create or lock reports `error` (a Lock fault always reports Locked).
 void SetFileFault(FileCall call, int nth, int bytes = -1, bool sticky = false, FileError error = FileError::Other);
+// For tests of what a killed process leaves: the nth call of a kind, counted from now, ends
+// the process with SIGKILL, as kill -9 would, before it does anything; for Read and Write
+// with bytes >= 0, after transferring that many bytes.
+void SetFileDeath(FileCall call, int nth, int bytes = -1);
 
 // Opens a file as _lopen does and takes an exclusive lock on it for as long as it stays
 // open, waiting a few seconds at most for another program that holds one. The lock is
@@ -64,18 +68,38 @@ LONG FileLength(HFILE hf);
 
 // Creates a file that must not exist yet (O_EXCL), opened for reading and writing.
 HFILE CreateNewFile(const char* path);
-// Creates an empty file beside `path` (same folder), under a name no file has
-// ("NAME.PID.N.tmp"), with the permission bits of `path` when it exists. Its name is
-// stored in *tempPath.
+// Creates an empty file beside `path` (same folder), under a name no file has and no
+// other program uses (".NAME.quiltoras-PID-N.tmp"), with the permission bits of `path`
+// when it exists and readable and writable by this user alone (0600) when it does not.
+// Its name is stored in *tempPath.
 HFILE CreateTempBeside(const char* path, std::string* tempPath);
-// The name a finished temporary file gets while it must outlive a failure: the same name
-// ending in ".keep" instead of ".tmp".
-std::string KeptName(const std::string& tempPath);
-// Removes the temporary files CreateTempBeside made beside any file of path's folder
-// whose process is gone (or is this one: no operation of ours is under way between
-// calls). ".keep" files are left alone; StaleKeptFiles lists those of `path` itself.
-int RemoveStaleTempFiles(const char* path);
-std::vector<std::string> StaleKeptFiles(const char* path);
+// Removes the temporary files CreateTempBeside made in path's folder whose process is gone
+// (or is this one: no operation of ours is under way between calls). Only regular files of
+// this user under that naming go; with oldNamesOfThisFile also the names earlier versions
+// gave the temporary files of `path` itself ("NAME.PID.N.tmp"), for a folder of the game's
+// own where no other program makes such names. Returns how many went.
+int RemoveStaleTempFiles(const char* path, bool oldNamesOfThisFile = false);
+
+// A rewrite in place of a file with more than one name: before the file is written, its
+// new contents are kept (with what it holds now) in a folder of this user's own
+// ($XDG_STATE_HOME/quiltoras/rewrites, 0700), named after the file's identity (device,
+// inode, birth time), so that any name of the file finds them. A copy kept there is only
+// trusted when it is a regular file of this user that no one else may write, in that
+// folder only this user may write.
+//
+// Keeps the contents; false when they cannot be kept (the file must then not be rewritten).
+bool KeepRewrite(HFILE hf, const std::string& oldBytes, const std::string& newBytes);
+// Removes the kept contents of the open file once its rewrite ended either way.
+bool DropKeptRewrite(HFILE hf);
+enum class KeptRewrite { None, Waiting, Failed };
+// The finished contents a broken-off rewrite of the open file left, in *newBytes (Waiting),
+// only while the file is exactly in a state that rewrite could have left it in: every byte
+// still the old one or the new one. A kept copy that no longer fits (the file was changed
+// since) is removed and never applied. Failed when it could not be read.
+KeptRewrite FindKeptRewrite(HFILE hf, std::string* newBytes);
+// The folder of kept rewrites (whether or not it exists); empty without a home.
+std::string RewriteKeepFolder();
+
 // Replaces `to` by `from` in one step (both in the same folder).
 bool RenameFile(const char* from, const char* to);
 bool RemoveFile(const char* path);

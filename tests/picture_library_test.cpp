@@ -18,6 +18,7 @@
 #include "platform/file_access.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/picture_files.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -593,10 +594,14 @@ TEST_P(DeleteFaults, EitherRewrittenOrAsItWas) {
         nPicCnt = (int16_t)LoadPics();
         for (int n : f.marked) nDeleteFlag[n] = 1;
     };
+    // The finished contents of a rewrite in place wait in a state folder of this case's own.
+    const fs::path state = dir.string() + "_state";
+    quiltora_test::ScopedEnv xdg("XDG_STATE_HOME", state.string());
     auto keptCopies = [&] {
         std::vector<std::string> kept;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".keep") kept.push_back(e.path().string());
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(platform::RewriteKeepFolder(), ec))
+            if (e.is_regular_file()) kept.push_back(e.path().string());
         return kept;
     };
     const size_t names = f.hardLinked ? 2u : 1u;
@@ -609,8 +614,10 @@ TEST_P(DeleteFaults, EitherRewrittenOrAsItWas) {
             auto kept = keptCopies();
             ASSERT_EQ(kept.size(), 1u) << "call " << nth;
             std::ifstream in(kept[0], std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), f.after) << "call " << nth;
-            EXPECT_EQ(FilesInDir(), names + 1) << "call " << nth;
+            const std::string copy(std::istreambuf_iterator<char>(in), {});
+            ASSERT_GE(copy.size(), f.after.size()) << "call " << nth;
+            EXPECT_EQ(copy.substr(copy.size() - f.after.size()), f.after) << "the new contents, call " << nth;
+            EXPECT_EQ(FilesInDir(), names) << "nothing beside the file, call " << nth;
         } else {
             EXPECT_EQ(Read(), result == PIC_DELETE_OK ? f.after : before) << "call " << nth;
             EXPECT_EQ(FilesInDir(), names) << "no temporary file is left, call " << nth;
@@ -627,6 +634,7 @@ TEST_P(DeleteFaults, EitherRewrittenOrAsItWas) {
             ASSERT_EQ(SavePic(), PIC_SAVE_OK) << "call " << nth;
             EXPECT_EQ(Read(), f.after + FigureRecord()) << "call " << nth;
             EXPECT_EQ(FilesInDir(), names) << "call " << nth;
+            EXPECT_TRUE(keptCopies().empty()) << "call " << nth;
         }
     });
     if (fault.call == FileCall::Write || fault.call == FileCall::Create ||
@@ -639,6 +647,8 @@ TEST_P(DeleteFaults, EitherRewrittenOrAsItWas) {
     if (f.hardLinked) {
         EXPECT_TRUE(fs::equivalent(file, other));
     }
+    EXPECT_TRUE(keptCopies().empty());
+    fs::remove_all(state);
 }
 
 const DeleteFaultFile kDeleteFiles[] = {

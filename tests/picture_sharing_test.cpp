@@ -17,6 +17,8 @@
 #include "platform/file_access.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/child_process.h"
+#include "tests/support/other_user.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/picture_files.h"
 
 namespace {
@@ -236,7 +238,8 @@ TEST_F(Sharing, ARewriteInPlaceThatBrokeOffIsFinishedByTheNextWrite) {
               }),
               0);
     ASSERT_NE(Read(), PictureFile(5)) << "the file was left half rewritten";
-    ASSERT_EQ(Names(dir).size(), 3u) << "with the finished contents beside it";
+    ASSERT_EQ(Names(dir), (std::vector<std::string>{"other.qui", "pictures.qui"}))
+        << "the finished contents wait in the player's own folder, not beside it";
     ASSERT_EQ(SavePic(), PIC_SAVE_OK);
     EXPECT_EQ(Read(), Header() + Record(2) + Record(3) + Record(4) + FigureRecord());
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"other.qui", "pictures.qui"}));
@@ -283,6 +286,216 @@ TEST_F(Sharing, AFailureTheGameSawLeavesNoTemporaryFile) {
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"pictures.qui"}));
     EXPECT_EQ(Read(), PictureFile(3) + FigureRecord());
 }
+
+// ---- A copy killed during an in-place deletion ------------------------------------------
+
+// Where a deleting copy is killed: the nth call of a kind (a write part way through).
+struct KillPoint {
+    const char* name;
+    FileCall call;
+    int bytes;
+};
+
+const KillPoint kKillPoints[] = {
+    {"Create", FileCall::Create, -1}, {"Write", FileCall::Write, -1},     {"WritePartWay", FileCall::Write, 100},
+    {"Sync", FileCall::Sync, -1},     {"Rename", FileCall::Rename, -1},   {"Truncate", FileCall::Truncate, -1},
+    {"Seek", FileCall::Seek, -1},     {"Remove", FileCall::Remove, -1},
+};
+
+struct OtherName {
+    const char* name;
+    const char* path;  // relative to the test folder
+};
+
+const OtherName kOtherNames[] = {{"SameFolder", "other.qui"}, {"OtherFolder", "sub/other.qui"}};
+
+class KilledDeletion : public Sharing, public ::testing::WithParamInterface<std::tuple<KillPoint, OtherName>> {};
+
+// The copy deleting pictures from a file with two names is killed at every file call in
+// turn; a copy then saves through the other name, then through the first. Both saves
+// stay, and the file ends up either as before the deletion or as after it.
+TEST_P(KilledDeletion, NoLaterSaveIsLost) {
+    const KillPoint& kill = std::get<0>(GetParam());
+    const std::string other = (dir / std::get<1>(GetParam()).path).string();
+    const std::string before = PictureFile(5), after = Header() + Record(2) + Record(3) + Record(4);
+    int kills = 0;
+    for (int nth = 1; nth < 60; nth++) {
+        fs::remove_all(dir);
+        fs::create_directories(fs::path(other).parent_path());
+        Write(before);
+        fs::create_hard_link(file, other);
+        ASSERT_EQ(SetPictureFileName(file.c_str()), 1);
+        int code = RunInChild([&] {
+            LoadAndMark({0, 1});
+            platform::ResetFileCallCounts();
+            platform::SetFileDeath(kill.call, nth, kill.bytes);
+            return DeletePics() == PIC_DELETE_OK ? 0 : 1;
+        });
+        if (code != 128 + SIGKILL) {
+            EXPECT_EQ(code, 0) << "call " << nth << ": the deletion ran to its end";
+            EXPECT_EQ(Read(), after);
+            break;
+        }
+        kills++;
+        ASSERT_EQ(SetPictureFileName(other.c_str()), 1);
+        PlaceFigure(1);
+        ASSERT_EQ(SavePic(), PIC_SAVE_OK) << "call " << nth;
+        ASSERT_EQ(SetPictureFileName(file.c_str()), 1);
+        PlaceFigure(2);
+        ASSERT_EQ(SavePic(), PIC_SAVE_OK) << "call " << nth;
+        const std::string now = Read();
+        const std::string saves = FigureRecord(1) + FigureRecord(2);
+        EXPECT_TRUE(now == before + saves || now == after + saves) << "killed at call " << nth;
+        EXPECT_TRUE(fs::equivalent(file, other)) << "call " << nth;
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            EXPECT_TRUE(e.path() == file || e.path() == other || e.is_directory())
+                << e.path() << " left behind, call " << nth;
+    }
+    EXPECT_GE(kills, 1) << "the deletion makes such calls";
+}
+
+INSTANTIATE_TEST_SUITE_P(All, KilledDeletion,
+                         ::testing::Combine(::testing::ValuesIn(kKillPoints), ::testing::ValuesIn(kOtherNames)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// Killed once its new contents were written but before the file was cut to their length;
+// then another program (that knows nothing of the game's ways) appends to the file. What
+// the killed copy left is no longer applied: it would undo that change.
+TEST_F(Sharing, ABrokenOffDeletionIsNotFinishedOverAChangeMadeSince) {
+    Write(PictureFile(5));
+    fs::create_hard_link(file, (dir / "other.qui").string());
+    ASSERT_EQ(RunInChild([&] {
+                  LoadAndMark({0, 1});
+                  platform::SetFileDeath(FileCall::Truncate, 1);
+                  return DeletePics();
+              }),
+              128 + SIGKILL);
+    const std::string left = Read();
+    ASSERT_EQ(left.size(), PictureFile(5).size()) << "written, not yet cut";
+    std::ofstream(file, std::ios::binary | std::ios::app) << Record(7);
+    PlaceFigure(1);
+    ASSERT_EQ(SavePic(), PIC_SAVE_OK);
+    EXPECT_EQ(Read(), left + Record(7) + FigureRecord(1));
+}
+
+// ---- A folder other users may write in ------------------------------------------------
+
+class SharedFolder : public Sharing {
+protected:
+    void SetUp() override {
+        Sharing::SetUp();
+        if (!child_test::FindOtherUser(&user)) GTEST_SKIP() << "needs root and a second, unprivileged user";
+        ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);  // as /tmp: anyone may add, none remove another's
+    }
+    // Runs `body` as the other user in a child; its exit code.
+    int AsOtherUser(const std::function<int()>& body) {
+        return RunInChild([&] { return child_test::BecomeOtherUser(user) ? body() : 99; });
+    }
+    static long DeadProcess() {
+        pid_t pid = ::fork();
+        if (pid == 0) ::_exit(0);
+        ::waitpid(pid, nullptr, 0);
+        return pid;
+    }
+    child_test::OtherUser user;
+};
+
+// Another user plants a file named as earlier versions named a finished rewrite, holding
+// pictures of theirs: no save nor deletion of the owner's takes it, or removes it.
+TEST_F(SharedFolder, APlantedCopyBesideThePictureFileIsNeverApplied) {
+    Write(PictureFile(3));
+    const std::vector<std::string> planted = {file + ".30000.0.keep", file + "." + std::to_string(DeadProcess()) + ".0.keep"};
+    ASSERT_EQ(AsOtherUser([&] {
+                  for (const std::string& p : planted) {
+                      std::ofstream(p, std::ios::binary) << Header() + Record(40);
+                      if (!fs::exists(p)) return 1;
+                  }
+                  return 0;
+              }),
+              0);
+    for (const std::string& p : planted) {
+        struct stat st;
+        ASSERT_EQ(::stat(p.c_str(), &st), 0);
+        ASSERT_EQ(st.st_uid, user.uid);
+    }
+    ASSERT_EQ(SavePic(), PIC_SAVE_OK);
+    EXPECT_EQ(Read(), PictureFile(3) + FigureRecord());
+    fs::create_hard_link(file, (dir / "other.qui").string());
+    LoadAndMark({0});
+    ASSERT_EQ(DeletePics(), PIC_DELETE_OK);
+    PlaceFigure(1);
+    ASSERT_EQ(SavePic(), PIC_SAVE_OK);
+    EXPECT_EQ(Read(), Header() + Record(1) + Record(2) + FigureRecord() + FigureRecord(1));
+    for (const std::string& p : planted) EXPECT_TRUE(fs::exists(p)) << p << " is not ours to remove";
+}
+
+// A rewrite's kept contents are only trusted where no one else could have made or changed
+// them. A copy killed during a deletion leaves them; then someone else could have: the
+// copy or its folder is another user's, others may write them, or the copy is a link.
+struct KeepTamper {
+    const char* name;
+    std::function<void(const fs::path& folder, const fs::path& keep, const child_test::OtherUser&)> tamper;
+    bool applied;
+};
+
+const KeepTamper kTampers[] = {
+    {"Untouched", [](const fs::path&, const fs::path&, const child_test::OtherUser&) {}, true},
+    {"CopyOfAnotherUser",
+     [](const fs::path&, const fs::path& keep, const child_test::OtherUser& u) {
+         EXPECT_EQ(::chown(keep.c_str(), u.uid, u.gid), 0);
+     },
+     false},
+    {"CopyOthersMayWrite", [](const fs::path&, const fs::path& keep, const child_test::OtherUser&) {
+         EXPECT_EQ(::chmod(keep.c_str(), 0666), 0);
+     },
+     false},
+    {"CopyIsALink",
+     [](const fs::path& folder, const fs::path& keep, const child_test::OtherUser&) {
+         fs::rename(keep, folder.parent_path() / "elsewhere");
+         fs::create_symlink(folder.parent_path() / "elsewhere", keep);
+     },
+     false},
+    {"FolderOfAnotherUser",
+     [](const fs::path& folder, const fs::path&, const child_test::OtherUser& u) {
+         EXPECT_EQ(::chown(folder.c_str(), u.uid, u.gid), 0);
+     },
+     false},
+    {"FolderOthersMayWrite", [](const fs::path& folder, const fs::path&, const child_test::OtherUser&) {
+         EXPECT_EQ(::chmod(folder.c_str(), 01777), 0);
+     },
+     false},
+};
+
+class TamperedKeep : public SharedFolder, public ::testing::WithParamInterface<KeepTamper> {};
+
+TEST_P(TamperedKeep, AppliedOnlyIfNoOneElseCouldWriteIt) {
+    quiltora_test::ScopedEnv state("XDG_STATE_HOME", (dir / "state").string());
+    Write(PictureFile(5));
+    fs::create_hard_link(file, (dir / "other.qui").string());
+    ASSERT_EQ(RunInChild([&] {
+                  LoadAndMark({0, 1});
+                  platform::SetFileDeath(FileCall::Truncate, 1);
+                  return DeletePics();
+              }),
+              128 + SIGKILL);
+    const fs::path folder = platform::RewriteKeepFolder();
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(folder)) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u) << "the finished contents wait";
+    const std::string left = Read();
+    GetParam().tamper(folder, kept[0], user);
+    ASSERT_EQ(SavePic(), PIC_SAVE_OK);
+    if (GetParam().applied) {
+        EXPECT_EQ(Read(), Header() + Record(2) + Record(3) + Record(4) + FigureRecord());
+    } else {
+        EXPECT_EQ(Read(), left + FigureRecord()) << "what another may have written is not applied";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TamperedKeep, ::testing::ValuesIn(kTampers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Files that may not be written ----------------------------------------------------
 
