@@ -375,7 +375,9 @@ TEST_F(FileAccess, KilledWritesOfTheStateFolderAreCleanedUp) {
         int n = 0;
         for (const auto& e : fs::directory_iterator(folder)) {
             const std::string name = e.path().filename().string();
-            n += name != "progress" && name != "resume";
+            // A killed writer's lock file stays too; the next writer takes it over.
+            const bool lock = name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0;
+            n += name != "progress" && name != "resume" && !lock;
         }
         return n;
     };
