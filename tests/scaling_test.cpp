@@ -436,11 +436,15 @@ TEST_P(AnySize, EachPixelIsTheAreaWeightedAverageOfTheDrawingUnderIt) {
     EXPECT_LE(worst, 2);
 }
 
+// Enlargements and reductions by simple ratios (400 x 300, 100 x 75) make weights that
+// come out exact; a reduction by an awkward ratio (532 x 399: 640 / 532, a shown pixel
+// over two or three drawing pixels in 256ths that do not divide evenly) is the one
+// that shows weights not adding up to 256.
 INSTANTIATE_TEST_SUITE_P(Views, AnySize,
                          ::testing::Values(ViewSize{640, 480}, ViewSize{760, 570}, ViewSize{984, 738},
                                            ViewSize{1280, 960}, ViewSize{1400, 1050}, ViewSize{1920, 1440},
                                            ViewSize{400, 300}, ViewSize{2880, 2160}, ViewSize{2600, 1950},
-                                           ViewSize{100, 75}),
+                                           ViewSize{100, 75}, ViewSize{532, 399}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
 // Between whole factors only what changed since the copy was last brought up to date is
