@@ -39,6 +39,14 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     request.places = platform::PictureFolderPlaces();
     std::string chosen;
     if (!b->FileDialog(ofn->hwndOwner, request, &chosen) || chosen.empty()) return FALSE;
+    // As COMMDLG does: a default extension, when the caller names one, goes onto a file
+    // name that has none.
+    if (ofn->lpstrDefExt && *ofn->lpstrDefExt) {
+        size_t slash = chosen.find_last_of('/');
+        size_t start = slash == std::string::npos ? 0 : slash + 1;
+        if (start < chosen.size() && chosen.find('.', start) == std::string::npos)
+            chosen += std::string(".") + ofn->lpstrDefExt;
+    }
     // A name that does not fit the caller's buffer is not handed back at all.
     if (chosen.size() + 1 > ofn->nMaxFile) {
         g_lastError = FNERR_BUFFERTOOSMALL;

@@ -152,6 +152,31 @@ INSTANTIATE_TEST_SUITE_P(Moves, Wobble,
                                            WobbleCase{"BeyondTheDragDistance", 2, 0, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Qt reports the second press of a double click as a double click of its own; the game's
+// window class asks for none, so it reaches the game as a press: the piece turns twice.
+TEST(DoubleClickOnTheView, TurnsThePieceTwice) {
+    POINT before[6], after[6];
+    PlayWithSquareOnBoard(
+        [&](pd::SurfaceView* v) {
+            std::copy(SHAPE[3].ptcurr, SHAPE[3].ptcurr + 6, before);
+            QPoint at = v->ClientToView(182, 229);
+            SendMouse(v, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            SendMouse(v, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+            SendMouse(v, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+            SendMouse(v, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        },
+        [&](pd::GameWindow*) {
+            std::copy(SHAPE[3].ptcurr, SHAPE[3].ptcurr + 6, after);
+            // Two counter-clockwise steps from where it lay.
+            std::copy(before, before + 6, SHAPE[3].ptcurr);
+            RotateShapePoints(3, 1);
+            RotateShapePoints(3, 1);
+            std::copy(SHAPE[3].ptcurr, SHAPE[3].ptcurr + 6, before);
+            std::copy(after, after + 6, SHAPE[3].ptcurr);
+        });
+    EXPECT_TRUE(SamePoints(after, before)) << "turned to " << PointsText(after) << ", twice is " << PointsText(before);
+}
+
 TEST(PressBesideTheDrawing, CtrlRightThereReturnsEveryPiece) {
     QPoint at;
     bool beside = false;

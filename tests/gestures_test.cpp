@@ -478,6 +478,43 @@ INSTANTIATE_TEST_SUITE_P(Levels, CtrlRightOverASilhouette,
                          ::testing::Values(SilhouetteCase{"Beginner", 91}, SilhouetteCase{"Novice", 93}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A repaint while a piece is dragged wipes its outline, so the next step's inverting of it
+// draws a stale one, a few pixels from where the piece is dropped. At Beginner and Novice the drop's repair clears its box with the
+// white brush before the silhouette and the pieces are drawn again, so nothing is left of
+// it: the drop reselects the white brush after removing the outline (the original left the
+// outline's null brush selected, and its clearing cleared nothing).
+class RepaintDuringADragOverASilhouette : public ::testing::TestWithParam<SilhouetteCase> {};
+
+TEST_P(RepaintDuringADragOverASilhouette, TheDropClearsTheBoxItRepairs) {
+    const SilhouetteCase c = GetParam();
+    Play([c](HeadlessGame& game, HeadlessBackend& s) {
+        const std::string path = game.WriteFile("pics.qui", PictureFileBytes(1));
+        s.MenuCommand(c.level);
+        s.ChooseFile(path);
+        s.MenuCommand(IDM_OPEN);
+        s.PressInDialog("SELPIC", IDOK);
+        PlacePiece(s, 3, 150, 200);  // the square, its centre at (182, 229), over the silhouette
+        s.LeftPress(182, 229);
+        s.Move(185, 231, MK_LBUTTON);
+        s.Move(188, 233, MK_LBUTTON);
+        s.Do([&game] {
+            ASSERT_EQ(nDragOn, 1);
+            InvalidateRect(game.Main(), nullptr, TRUE);
+            UpdateWindow(game.Main());
+        });
+        s.Move(191, 235, MK_LBUTTON);  // inverts the wiped outline: a stale one is drawn
+        s.LeftRelease(191, 235);
+        s.Do([&game] {
+            EXPECT_EQ(nDragOn, 0);
+            EXPECT_EQ(PixelsUnlikeRepaint(game, rectLarge), 0) << "an outline was left on the board";
+        });
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RepaintDuringADragOverASilhouette,
+                         ::testing::Values(SilhouetteCase{"Beginner", 91}, SilhouetteCase{"Novice", 93}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReturnOne, AStagedPieceStaysStagedAndTheNextPickRaisesItsButton) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         PlacePiece(s, 3, 150, 200);

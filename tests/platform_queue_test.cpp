@@ -612,6 +612,37 @@ INSTANTIATE_TEST_SUITE_P(Lengths, FileFitTest,
                                          FitCase{"OneOver", 16, false}, FitCase{"Long", 300, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct DefExtCase {
+    const char* name;
+    const char* defExt;  // nullptr: none asked for
+    std::string chosen, handedBack;
+};
+
+class DefaultExtensionTest : public QueueTest, public testing::WithParamInterface<DefExtCase> {};
+
+TEST_P(DefaultExtensionTest, GoesOntoANameWithoutOneOnly) {
+    const DefExtCase& c = GetParam();
+    for (bool save : {false, true}) {
+        char file[64] = "";
+        OPENFILENAME ofn{};
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = sizeof file;
+        ofn.lpstrDefExt = c.defExt;
+        backend.ChooseFile(c.chosen);
+        ASSERT_TRUE(save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn));
+        EXPECT_EQ(std::string(file), c.handedBack) << (save ? "Save As" : "Open");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DefaultExtensionTest,
+    testing::Values(DefExtCase{"NoneAskedFor", nullptr, "/p/mine", "/p/mine"},
+                    DefExtCase{"EmptyAskedFor", "", "/p/mine", "/p/mine"},
+                    DefExtCase{"AddedToABareName", "QUI", "/p/mine", "/p/mine.QUI"},
+                    DefExtCase{"NotToANameWithOne", "QUI", "/p/mine.txt", "/p/mine.txt"},
+                    DefExtCase{"ADotInTheFolderIsNotTheName", "QUI", "/p.d/mine", "/p.d/mine.QUI"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(QueueTest, CancelledFileDialogChangesNothing) {
     char file[16] = "before";
     OPENFILENAME ofn{};

@@ -3,12 +3,14 @@
 // tried again until sound is switched off and on.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/data_path.h"
 #include "platform/desktop/sdl_audio.h"
+#include "platform/wave_file.h"
 
 namespace pd = platform::desktop;
 
@@ -61,6 +63,24 @@ INSTANTIATE_TEST_SUITE_P(Scripts, WithoutADriver,
                                            FailCase{"OffAloneDoesNotRetry", "SPsPP", 1},
                                            FailCase{"NoCueNoLine", "SsS", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A cue blocks: the game goes on only once the sound has played to its end, so Play cannot
+// return before the sound's own length has passed (SDL's dummy device takes the samples
+// at the sound's rate).
+TEST(SdlPlayer, ReturnsOnlyOnceTheCueHasPlayedToItsEnd) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    pd::SdlAudio audio;
+    ASSERT_TRUE(audio.available());
+    const std::string cue = platform::FindDataFile("sounds/sndrpl.wav");
+    platform::WaveSound sound;
+    ASSERT_TRUE(platform::ReadWaveFile(cue, &sound));
+    ASSERT_GT(sound.Seconds(), 0.3);
+    EXPECT_TRUE(audio.Play(Cue()));  // the device is opened here, outside the span below
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(audio.Play(cue));
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(took, sound.Seconds() * 0.9) << "Play came back before the sound had played";
+}
 
 TEST(SdlPlayer, WithoutTheLibraryPlaysNothingAndSaysSoOnce) {
     setenv("QUILTORA_SDL2_LIBRARY", "/nonexistent/libSDL2-2.0.so.0", 1);
