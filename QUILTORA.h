@@ -52,7 +52,7 @@ void Invalid(void);
 // ---- Picture library -------------------------------------------------------------------
 
 #define MAXPICS 50
-#define PICFILE_HEADER "QUIPICS"
+#define PICFILE_HEADER "QUIPICS"  // FAITHFUL: the format, header to 50 records, stays exactly
 #define PICFILE_HEADER_LEN 7
 #define PICRECORD_LEN 294
 #define PICFIELD_LEN 7
@@ -109,7 +109,7 @@ extern int16_t nDidPaint;
 extern int16_t nDragOn;
 extern int16_t nDirFlag;
 // nWhich and nShape when they name no piece.
-#define NO_PIECE 7
+#define NO_PIECE 7  // FAITHFUL: "no piece" is 7 wherever an index is held
 extern int16_t nWhich;  // the piece being dragged or turned, 0..6, or NO_PIECE
 extern int16_t nShape;  // the piece staged from the bar, 0..6, or NO_PIECE
 extern POINT ptMouseStart;
@@ -178,7 +178,7 @@ extern HRGN hClipRgn;
 
 // DrawSingleShape draws piece i itself when handed i, and its copy in the right half of
 // Save Mode when handed SAVE_COPY(i) (i - 10).
-#define SAVE_COPY_OFFSET 10
+#define SAVE_COPY_OFFSET 10  // FAITHFUL: a Save Mode copy is addressed as i - 10
 #define SAVE_COPY(i) ((i) - SAVE_COPY_OFFSET)
 
 void DrawSingleShape(HDC hdc, int nIndex, int mode);

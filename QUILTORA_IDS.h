@@ -4,6 +4,7 @@
 #pragma once
 
 // ---- The original game's commands -------------------------------------------------------
+// FAITHFUL: these numbers, and items 51 to 57 that only describe a gesture, stay as they were.
 
 #define IDM_EXIT 10             // File, Exit
 #define IDM_HELP_INDEX 20       // Help, Index; also F1

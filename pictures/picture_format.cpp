@@ -50,7 +50,7 @@ int DecodePointField(const char* field, POINT* pt) {
 
 bool EncodePointField(POINT pt, char* field) {
     char text[16];
-    int n = std::snprintf(text, sizeof text, "%d %d", (int)pt.x, (int)pt.y);
+    int n = std::snprintf(text, sizeof text, "%d %d", (int)pt.x, (int)pt.y);  // FAITHFUL: "%d %d" in 7 bytes
     if (n != PICFIELD_LEN) return false;
     std::memcpy(field, text, PICFIELD_LEN);  // the terminator is not part of the field
     return true;

@@ -4,6 +4,7 @@
 tangshape SHAPE[7];
 
 // Cosine and sine, to three places, of the 22.5-degree rotation step.
+// FAITHFUL: the step's cosine and sine rounded to three places, in single precision.
 const float fcosang = 0.924f;
 const float fsinang = 0.383f;
 

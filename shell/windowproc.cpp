@@ -54,6 +54,7 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         CheckFlags(hMenu);
 
         // The About box, then the colour calibration: both after the first paint.
+        // FAITHFUL: 86 is posted behind 25, so the About box's own loop dispatches it.
         PostMessage(hwnd, WM_COMMAND, IDM_ABOUT, 0);
         PostMessage(hwnd, WM_COMMAND, IDM_CALIBRATE, 0);
         return 0;

@@ -10,6 +10,8 @@ int WINMAIN(HINSTANCE hInst, HINSTANCE hPreInst, LPSTR lpszCmdLine, int nCmdShow
     HACCEL hAccel;
 
     if (!hPreInst) {
+        // FAITHFUL: no CS_DBLCLKS: a double click arrives as two presses, so a double left
+        // click on a piece turns it twice.
         wcSwp.style = CS_HREDRAW | CS_VREDRAW;
         wcSwp.lpfnWndProc = WINDOWPROC;
         wcSwp.cbClsExtra = 0;

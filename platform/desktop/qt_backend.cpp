@@ -308,7 +308,7 @@ void SurfaceView::mousePressEvent(QMouseEvent* e) {
         Mouse(e, WM_MBUTTONDOWN);
 }
 
-// The window class asks for no double clicks: a second click is a second press.
+// FAITHFUL: the window class asks for no double clicks: a second click is a second press.
 void SurfaceView::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
 
 void SurfaceView::mouseMoveEvent(QMouseEvent* e) { Mouse(e, WM_MOUSEMOVE); }
