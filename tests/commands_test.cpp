@@ -93,6 +93,22 @@ TEST_P(SelectRefused, ShowsItsMessageAndNoDialog) {
     });
 }
 
+// The file's name goes into a message by copying, never as a format: a "%" in it, with
+// what follows, stands in the text as it is.
+TEST(SelectRefused, AFileNameWithPercentSignsStandsInTheMessageAsItIs) {
+    std::string path;
+    Play([&](HeadlessGame& game, HeadlessBackend& s) {
+        path = game.WriteFile("100%s %d %n.qui", "");
+        s.ChooseFile(path);
+        s.MenuCommand(IDM_OPEN);
+        s.Do([&game, &path] {
+            ASSERT_EQ(game.Record().MessageBoxes().size(), 1u);
+            ExpectMessage(game.Record().MessageBoxes()[0], "There are no Pictures in " + Upper(path), "QUILTORAs",
+                          MB_OK);
+        });
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Messages, SelectRefused,
     ::testing::Values(
