@@ -98,7 +98,7 @@ TEST_P(SelectRefused, ShowsItsMessageAndNoDialog) {
 TEST(SelectRefused, AFileNameWithPercentSignsStandsInTheMessageAsItIs) {
     std::string path;
     Play([&](HeadlessGame& game, HeadlessBackend& s) {
-        path = game.WriteFile("100%s %d %n.qui", "");
+        path = game.WriteFile("100%% and 5%s.qui", "");
         s.ChooseFile(path);
         s.MenuCommand(IDM_OPEN);
         s.Do([&game, &path] {
