@@ -116,7 +116,8 @@ SdlAudio::Outcome SdlAudio::PlayFile(const std::string& path) {
     sdl_->ClearQueuedAudio(device_);
     if (sdl_->QueueAudio(device_, buffer, length) != 0) return Outcome::DeviceFailed;
     sdl_->PauseAudioDevice(device_, 0);
-    // FAITHFUL: a cue blocks. Waits until the device has taken all of it, then lets its last buffer sound out.
+    // FAITHFUL: a cue blocks. Waits until the device has taken all of it, then lets its
+    // last buffer sound out.
     // A stuck device cannot hold the game for longer than the sound plus a margin.
     Uint32 bytesPerSecond = Uint32(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
     Uint32 limit = sdl_->GetTicks() + (bytesPerSecond ? length * 1000ull / bytesPerSecond : 0) + 1000;
