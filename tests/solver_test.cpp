@@ -177,7 +177,9 @@ TEST_P(Counts, AreDistinctAndSolveTheFigure) {
     ASSERT_EQ(r.outcome, solver::Outcome::Solved) << r.reason;
     EXPECT_GE(r.nCount, c.nAtLeast);
     EXPECT_LE(r.nCount, c.nAtMost);
-    if (c.bEven) EXPECT_EQ(r.nCount % 2, 0) << r.nCount;
+    if (c.bEven) {
+        EXPECT_EQ(r.nCount % 2, 0) << r.nCount;
+    }
     for (const auto& a : r.solutions) EXPECT_EQ(SolvedOnBoard(a, pic), 1);
     // Two arrangements that cover every piece kind's pixels alike are one.
     for (size_t i = 0; i < r.solutions.size(); i++)
