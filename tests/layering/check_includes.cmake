@@ -8,12 +8,15 @@ set(ALLOWED_platform          platform)
 set(ALLOWED_platform/gdi      platform platform/gdi)
 set(ALLOWED_QUILTORA.h        platform platform/gdi)
 set(ALLOWED_pieces            platform platform/gdi QUILTORA.h pieces)
+# The solver sees the pieces only; the game's commands and the import tool use it.
+set(ALLOWED_solver            platform platform/gdi QUILTORA.h pieces solver)
 set(ALLOWED_pictures          platform platform/gdi QUILTORA.h pieces pictures)
 set(ALLOWED_render            platform platform/gdi QUILTORA.h pieces pictures render)
-set(ALLOWED_game              platform platform/gdi QUILTORA.h pieces pictures render game)
-set(ALLOWED_shell             platform platform/gdi QUILTORA.h pieces pictures render game shell)
+set(ALLOWED_game              platform platform/gdi QUILTORA.h pieces solver pictures render game)
+set(ALLOWED_shell             platform platform/gdi QUILTORA.h pieces solver pictures render game shell)
+set(ALLOWED_importer          platform platform/gdi platform/desktop QUILTORA.h pieces solver pictures importer)
 set(ALLOWED_app               platform platform/desktop platform/web QUILTORA.h shell)
-set(LAYERS platform pieces pictures render game shell app)
+set(LAYERS platform pieces solver pictures render game shell app importer)
 
 # The layer a path (a source's, or an include's) belongs to.
 function(layer_of path out)

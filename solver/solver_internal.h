@@ -1,0 +1,50 @@
+// What the solver's own files share: pixel spans of pieces and one-bit rasters.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "QUILTORA.h"
+
+namespace solver {
+
+// The pixels a <= x < b of one row.
+struct Span {
+    int16_t a = 0, b = 0;
+};
+
+// The rows of a piece's pixels (the solved check's rule), from row yTop down.
+void PieceSpans(const POINT* pt, int& yTop, std::vector<Span>& rows);
+
+// One bit a pixel, rows of 64-bit words.
+struct BitGrid {
+    int nWidth = 0, nHeight = 0, nWords = 0;
+    std::vector<uint64_t> bits;
+
+    BitGrid() = default;
+    BitGrid(int w, int h) { Reset(w, h); }
+    void Reset(int w, int h) {
+        nWidth = w;
+        nHeight = h;
+        nWords = (w + 63) / 64;
+        bits.assign(size_t(nWords) * size_t(h), 0);
+    }
+    uint64_t* Row(int y) { return bits.data() + size_t(y) * size_t(nWords); }
+    const uint64_t* Row(int y) const { return bits.data() + size_t(y) * size_t(nWords); }
+    bool Get(int x, int y) const {
+        return x >= 0 && y >= 0 && x < nWidth && y < nHeight && ((Row(y)[x >> 6] >> (x & 63)) & 1);
+    }
+    void Set(int x, int y) {
+        if (x >= 0 && y >= 0 && x < nWidth && y < nHeight) Row(y)[x >> 6] |= uint64_t(1) << (x & 63);
+    }
+    void Clear(int x, int y) {
+        if (x >= 0 && y >= 0 && x < nWidth && y < nHeight) Row(y)[x >> 6] &= ~(uint64_t(1) << (x & 63));
+    }
+    // Row y moved right by dx pixels (bit x of out is pixel x - dx); rows outside are empty.
+    void ShiftedRow(int y, int dx, uint64_t* out) const;
+};
+
+int MismatchCount(const BitGrid& t, const BitGrid& b, int dx, int dy);
+int MismatchBlocks(const BitGrid& t, const BitGrid& b, int dx, int dy);
+
+}  // namespace solver
