@@ -81,8 +81,18 @@ Box ClipBox(const DcState* dc) {
     return b;
 }
 
+bool InClip(const DcState* dc, int x, int y) {
+    const Box c = ClipBox(dc);
+    if (x < c.l || x >= c.r || y < c.t || y >= c.b) return false;
+    if (!dc->hasSysClip || dc->sysParts.size() < 2) return true;
+    for (const Box& p : dc->sysParts)
+        if (x >= p.l && x < p.r && y >= p.t && y < p.b) return true;
+    return false;
+}
+
 Painter::Painter(DcState* dc, bool useRop)
     : dc_(dc), surface_(dc ? dc->surface : nullptr), clip_(ClipBox(dc)) {
+    if (dc && dc->hasSysClip && dc->sysParts.size() > 1) parts_ = &dc->sysParts;
     rop_ = (useRop && dc) ? dc->rop2 : R2_COPYPEN;
     plain_ = rop_ == R2_COPYPEN;
     stamped_ = ReadsDestination(rop_) && rop_ != 11 /* R2_NOP writes nothing */;
@@ -109,6 +119,18 @@ void Painter::Span(int x0, int x1, int y, uint32_t color) {
     if (x0 < clip_.l) x0 = clip_.l;
     if (x1 > clip_.r) x1 = clip_.r;
     if (x1 <= x0 || rop_ == 11) return;
+    if (!parts_) {
+        SpanInside(x0, x1, y, color);
+        return;
+    }
+    for (const Box& p : *parts_) {  // the boxes do not overlap: each pixel once
+        if (y < p.t || y >= p.b) continue;
+        const int l = x0 > p.l ? x0 : p.l, r = x1 < p.r ? x1 : p.r;
+        if (l < r) SpanInside(l, r, y, color);
+    }
+}
+
+void Painter::SpanInside(int x0, int x1, int y, uint32_t color) {
     uint32_t* row = surface_->Row(y);
     if (plain_) {
         FillPixels(row + x0, x1 - x0, color);
@@ -157,7 +179,7 @@ void Painter::Line(int x0, int y0, int x1, int y1, uint32_t color) {
     }
     // A mixed line wholly inside the clip box (every drag outline but one that leaves the
     // window): walked pixel by pixel without testing the box at each.
-    if (!plain_ && rop_ != 11 && std::min(x0, x1) >= clip_.l && std::max(x0, x1) < clip_.r &&
+    if (!plain_ && rop_ != 11 && !parts_ && std::min(x0, x1) >= clip_.l && std::max(x0, x1) < clip_.r &&
         std::min(y0, y1) >= clip_.t && std::max(y0, y1) < clip_.b) {
         MixedLineInside(x0, y0, x1, y1, color);
         return;
@@ -359,8 +381,9 @@ BOOL FloodFill(HDC hdc, int nXStart, int nYStart, COLORREF clrref) {
     GdiObject* brush = BrushOf(dc);
     Painter p(dc, false);
     if (!brush || !p.Ok()) return FALSE;
+    // The fill spreads within the clip's bounding box; only the paint area is written.
     const Box c = p.Clip();
-    if (nXStart < c.l || nXStart >= c.r || nYStart < c.t || nYStart >= c.b) return FALSE;
+    if (!p.Contains(nXStart, nYStart)) return FALSE;
     platform::Surface* s = p.surface();
     const uint32_t border = Resolve(clrref);
     const uint32_t fill = brush->color;
@@ -405,8 +428,7 @@ BOOL FloodFill(HDC hdc, int nXStart, int nYStart, COLORREF clrref) {
 
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos) {
     DcState* dc = Dc(hdc);
-    Box c = ClipBox(dc);
-    if (nXPos < c.l || nXPos >= c.r || nYPos < c.t || nYPos >= c.b) return CLR_INVALID;
+    if (!InClip(dc, nXPos, nYPos)) return CLR_INVALID;
     return dc->surface->At(nXPos, nYPos) & 0x00FFFFFFu;
 }
 
@@ -414,8 +436,7 @@ COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
     DcState* dc = Dc(hdc);
     if (!dc) return CLR_INVALID;
     Painter p(dc, false);
-    const Box& c = p.Clip();
-    if (nXPos < c.l || nXPos >= c.r || nYPos < c.t || nYPos >= c.b) return CLR_INVALID;
+    if (!p.Contains(nXPos, nYPos)) return CLR_INVALID;
     uint32_t color = Resolve(clrref);
     p.Plot(nXPos, nYPos, color);
     return color;
