@@ -84,15 +84,15 @@ Box ClipBox(const DcState* dc) {
 bool InClip(const DcState* dc, int x, int y) {
     const Box c = ClipBox(dc);
     if (x < c.l || x >= c.r || y < c.t || y >= c.b) return false;
-    if (!dc->hasSysClip || dc->sysParts.size() < 2) return true;
-    for (const Box& p : dc->sysParts)
+    if (!dc->sysParts) return true;
+    for (const Box& p : *dc->sysParts)
         if (x >= p.l && x < p.r && y >= p.t && y < p.b) return true;
     return false;
 }
 
 Painter::Painter(DcState* dc, bool useRop)
     : dc_(dc), surface_(dc ? dc->surface : nullptr), clip_(ClipBox(dc)) {
-    if (dc && dc->hasSysClip && dc->sysParts.size() > 1) parts_ = &dc->sysParts;
+    if (dc && dc->sysParts) parts_ = dc->sysParts.get();
     rop_ = (useRop && dc) ? dc->rop2 : R2_COPYPEN;
     plain_ = rop_ == R2_COPYPEN;
     stamped_ = ReadsDestination(rop_) && rop_ != 11 /* R2_NOP writes nothing */;
@@ -116,21 +116,13 @@ uint32_t Painter::MixAny(uint32_t d, uint32_t p) const {
 
 void Painter::Span(int x0, int x1, int y, uint32_t color) {
     if (y < clip_.t || y >= clip_.b) return;
+    if (__builtin_expect(parts_ != nullptr, 0)) {
+        SpanParts(x0, x1, y, color);
+        return;
+    }
     if (x0 < clip_.l) x0 = clip_.l;
     if (x1 > clip_.r) x1 = clip_.r;
     if (x1 <= x0 || rop_ == 11) return;
-    if (!parts_) {
-        SpanInside(x0, x1, y, color);
-        return;
-    }
-    for (const Box& p : *parts_) {  // the boxes do not overlap: each pixel once
-        if (y < p.t || y >= p.b) continue;
-        const int l = x0 > p.l ? x0 : p.l, r = x1 < p.r ? x1 : p.r;
-        if (l < r) SpanInside(l, r, y, color);
-    }
-}
-
-void Painter::SpanInside(int x0, int x1, int y, uint32_t color) {
     uint32_t* row = surface_->Row(y);
     if (plain_) {
         FillPixels(row + x0, x1 - x0, color);
@@ -163,9 +155,40 @@ void Painter::SpanInside(int x0, int x1, int y, uint32_t color) {
     Touch(x0, y, x1);
 }
 
+void Painter::SpanParts(int x0, int x1, int y, uint32_t color) {
+    // The boxes do not overlap, so each pixel is written once.
+    const std::vector<Box>* parts = parts_;
+    const Box clip = clip_;
+    parts_ = nullptr;
+    for (const Box& p : *parts) {
+        if (y < p.t || y >= p.b) continue;
+        clip_ = p.Intersect(clip);
+        if (!clip_.Empty()) Span(x0, x1, y, color);
+    }
+    parts_ = parts;
+    clip_ = clip;
+}
+
+void Painter::LineParts(int x0, int y0, int x1, int y1, uint32_t color) {
+    // The same walk in each box, so the pixels are the line's own, each written once.
+    const std::vector<Box>* parts = parts_;
+    const Box clip = clip_;
+    parts_ = nullptr;
+    for (const Box& p : *parts) {
+        clip_ = p.Intersect(clip);
+        if (!clip_.Empty()) Line(x0, y0, x1, y1, color);
+    }
+    parts_ = parts;
+    clip_ = clip;
+}
+
 void Painter::Line(int x0, int y0, int x1, int y1, uint32_t color) {
     x0 = Near(x0), y0 = Near(y0), x1 = Near(x1), y1 = Near(y1);
     if (x0 == x1 && y0 == y1) return;
+    if (__builtin_expect(parts_ != nullptr, 0)) {
+        LineParts(x0, y0, x1, y1, color);
+        return;
+    }
     // Nothing to do when the line's box misses the clip box.
     if (std::max(x0, x1) < clip_.l || std::min(x0, x1) >= clip_.r || std::max(y0, y1) < clip_.t ||
         std::min(y0, y1) >= clip_.b)
@@ -179,7 +202,7 @@ void Painter::Line(int x0, int y0, int x1, int y1, uint32_t color) {
     }
     // A mixed line wholly inside the clip box (every drag outline but one that leaves the
     // window): walked pixel by pixel without testing the box at each.
-    if (!plain_ && rop_ != 11 && !parts_ && std::min(x0, x1) >= clip_.l && std::max(x0, x1) < clip_.r &&
+    if (!plain_ && rop_ != 11 && std::min(x0, x1) >= clip_.l && std::max(x0, x1) < clip_.r &&
         std::min(y0, y1) >= clip_.t && std::max(y0, y1) < clip_.b) {
         MixedLineInside(x0, y0, x1, y1, color);
         return;
@@ -294,8 +317,8 @@ BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
     p.Span(l, r, t, pc);
     if (b - 1 > t) p.Span(l, r, b - 1, pc);
     for (int y = std::max(t + 1, p.Clip().t); y < std::min(b - 1, p.Clip().b); ++y) {
-        p.Plot(l, y, pc);
-        if (r - 1 > l) p.Plot(r - 1, y, pc);
+        p.PlotChecked(l, y, pc);
+        if (r - 1 > l) p.PlotChecked(r - 1, y, pc);
         if (brush) p.Span(l + 1, r - 1, y, brush->color);
     }
     return TRUE;

@@ -46,7 +46,7 @@ struct DcState {
     int rop2 = R2_COPYPEN;
     bool hasSysClip = false;  // the paint area of BeginPaint: its bounding box,
     Box sysClip;
-    std::vector<Box> sysParts;  // and its boxes when it is more than one (they do not overlap)
+    std::unique_ptr<std::vector<Box>> sysParts;  // and its boxes when more than one (not overlapping)
     bool hasRgnClip = false;  // the selected clip region (a copy)
     Box rgnClip;
     COLORREF bkColor = 0x00FFFFFF;
@@ -116,13 +116,18 @@ public:
     }
     void Plot(int x, int y, uint32_t color) {
         if (x < clip_.l || x >= clip_.r || y < clip_.t || y >= clip_.b) return;
-        if (parts_ && !InParts(x, y)) return;
         if (plain_) {
             surface_->Row(y)[x] = color;
             Touch(x, y, x + 1);
         } else {
             PlotMixed(x, y, color);
         }
+    }
+    // Plot for callers that do not go box by box: it leaves out what lies outside a paint
+    // area of several boxes. (Span and Line go box by box themselves.)
+    void PlotChecked(int x, int y, uint32_t color) {
+        if (parts_ && !InParts(x, y)) return;
+        Plot(x, y, color);
     }
     void Span(int x0, int x1, int y, uint32_t color);  // [x0, x1) on row y, clipped
     void Line(int x0, int y0, int x1, int y1, uint32_t color);  // end point excluded
@@ -134,7 +139,10 @@ private:
             if (x >= p.l && x < p.r && y >= p.t && y < p.b) return true;
         return false;
     }
-    void SpanInside(int x0, int x1, int y, uint32_t color);  // [x0, x1) inside the clip
+    // Span and Line over a paint area of several boxes: each box in turn as the whole clip.
+    // Out of the way of the drawing loops, which see one box only.
+    [[gnu::cold, gnu::noinline]] void SpanParts(int x0, int x1, int y, uint32_t color);
+    [[gnu::cold, gnu::noinline]] void LineParts(int x0, int y0, int x1, int y1, uint32_t color);
     void Touch(int x0, int y, int x1) {
         if (x0 < tl_) tl_ = x0;
         if (x1 > tr_) tr_ = x1;

@@ -2,6 +2,7 @@
 // paints, BeginPaint/EndPaint for WM_PAINT (clipped to the invalid region, erased with the
 // class brush when asked). Releasing one tells the platform which pixels changed.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/surface.h"
@@ -52,8 +53,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* lpps) {
     dc->hasSysClip = true;
     dc->sysClip = Box{rc.left, rc.top, rc.right, rc.bottom};
     if (dc->sysClip.Empty()) dc->sysClip = Box{};
-    if (parts.size() > 1)  // the clip is the region; rcPaint stays its bounding box
-        for (const RECT& r : parts) dc->sysParts.push_back(Box{r.left, r.top, r.right, r.bottom});
+    if (parts.size() > 1) {  // the clip is the region; rcPaint stays its bounding box
+        dc->sysParts = std::make_unique<std::vector<Box>>();
+        for (const RECT& r : parts) dc->sysParts->push_back(Box{r.left, r.top, r.right, r.bottom});
+    }
     lpps->hdc = h;
     lpps->rcPaint = rc;
     lpps->fErase = FALSE;
