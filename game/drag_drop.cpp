@@ -3,6 +3,10 @@
 // outline moves.
 #include "QUILTORA.h"
 
+// Only a piece of the table can be dragged; anything else (a command that took the piece
+// away) leaves the screen and the table alone.
+static bool HeldPieceValid(void) { return nWhich >= 0 && nWhich < NO_PIECE; }
+
 static void DrawOutline(HDC hdc) {
     SelectObject(hdc, hBrush[2]);
     SetROP2(hdc, R2_NOT);
@@ -10,6 +14,7 @@ static void DrawOutline(HDC hdc) {
 }
 
 void DragShape(HWND hwnd, POINT ptDrag) {
+    if (!HeldPieceValid()) return;
     ReleaseClipRgn();
     HDC hdc = GetDC(hwnd);
     if (nDragOn == 0) {
@@ -36,6 +41,7 @@ void DragShape(HWND hwnd, POINT ptDrag) {
 }
 
 void DropShape(HWND hwnd) {
+    if (!HeldPieceValid()) return;
     ReleaseClipRgn();
     HDC hdc = GetDC(hwnd);
     DrawOutline(hdc);

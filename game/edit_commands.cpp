@@ -15,6 +15,31 @@ void UpdateEditItems(HMENU hmenu) {
 // A key can arrive while a piece is held: the gesture finishes first.
 static bool GestureUnderWay(void) { return nDragOn == 1 || nDirFlag == 1; }
 
+bool CommandWaitsForGesture(WPARAM id) {
+    if (!GestureUnderWay()) return false;
+    switch (id) {
+    case IDM_NEXTPICTURE:
+    case IDM_PREVPICTURE:
+    case IDM_NEXTUNSOLVED:
+    case IDM_SELECT:
+    case IDM_SAVE:
+    case IDM_FLIP:
+    case IDM_SAVE_MODE:
+    case IDM_SHOW_ANSWER:
+    case IDM_OPEN:
+    case IDM_CLEAR_SCREEN:
+    case IDM_BEGINNER:
+    case IDM_EXPERT:
+    case IDM_NOVICE:
+    case IDM_CLOSE:
+    case IDM_NEW:
+    case IDM_UNDO:
+    case IDM_REDO:
+    case IDM_HINT: return true;
+    default: return false;  // Exit, Help, About, Sound, Snap: nothing under the outline changes
+    }
+}
+
 void CommandUndo(HWND hwnd) {
     if (GestureUnderWay() || !UndoPieces()) return;
     RepaintAll(hwnd);

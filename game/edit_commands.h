@@ -19,6 +19,12 @@ void BeforeGestureOrCommand(HWND hwnd);
 // items are greyed or enabled to match.
 void AfterGestureOrCommand(HWND hwnd);
 
+// Whether command `id` must wait while a piece is held (pressed on, or dragged): every
+// command that replaces, moves or redraws the pieces or the picture, whose change would
+// land under the drag's outline or take the held piece away. Such a command is ignored
+// then, silently, as Undo and Hint are; the window procedure asks before running any.
+bool CommandWaitsForGesture(WPARAM id);
+
 // Greys Undo and Redo when there is nothing to undo or redo, and Hint while no picture
 // is in play.
 void UpdateEditItems(HMENU hmenu);

@@ -21,6 +21,7 @@ static void PutHome(int i) {
 }
 
 void RotateShape(HWND hwnd, int nDirection) {
+    if (nWhich < 0 || nWhich >= NO_PIECE) return;
     ReleaseClipRgn();
     HDC hdc = GetDC(hwnd);
     EraseAndRepair(hdc);

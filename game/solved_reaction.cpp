@@ -62,6 +62,11 @@ void CheckSolvedAfterChange(HWND hwnd) {
     }
 }
 
+void EndSolvedBeforeDragStep(HWND hwnd, WPARAM wParam) {
+    if (!bShown || !(wParam & MK_LBUTTON) || nWhich < 0 || nWhich >= NO_PIECE) return;
+    ShowState(hwnd, 0);
+}
+
 void NoteHintGiven(void) {
     FollowAttempt();
     if (!bAttempt) return;

@@ -11,6 +11,11 @@
 // calls it), and at every drag step: moving a piece ends the shown state at once.
 void CheckSolvedAfterChange(HWND hwnd);
 
+// Before a mouse move: when it will be a drag step (MouseMove's own test), a shown mark ends
+// now, before the step draws its outline, so that the mark's redraw of the border never
+// lands on an outline the next step inverts back.
+void EndSolvedBeforeDragStep(HWND hwnd, WPARAM wParam);
+
 // A hint was given on the picture in play: counted with its progress, and its solve in
 // this attempt is no longer a clean one.
 void NoteHintGiven(void);

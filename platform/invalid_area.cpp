@@ -1,6 +1,7 @@
-// The invalid area of each window (kept as one bounding rectangle), and the window side
-// of the drawing surface: surfaces, update regions, background brushes.
+// The invalid area of each window (a region: rectangles that do not overlap), and the
+// window side of the drawing surface: surfaces, update regions, background brushes.
 #include <algorithm>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/surface.h"
@@ -10,6 +11,10 @@ using platform::FindWindowRecord;
 using platform::Window;
 
 namespace {
+
+// Past this many rectangles the area becomes its bounding rectangle: a paint then covers
+// more than was asked, never less, and the region stays cheap to keep.
+constexpr size_t kMaxParts = 32;
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -25,16 +30,59 @@ RECT Union(const RECT& a, const RECT& b) {
                 std::max(a.bottom, b.bottom)};
 }
 
+bool Contains(const RECT& outer, const RECT& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// What of a lies outside b, as up to four rectangles appended to out: the bands above and
+// below b, then the pieces left and right of it.
+void AppendDifference(const RECT& a, const RECT& b, std::vector<RECT>& out) {
+    const RECT cut = Intersect(a, b);
+    if (IsEmpty(cut)) {
+        out.push_back(a);
+        return;
+    }
+    if (a.top < cut.top) out.push_back(RECT{a.left, a.top, a.right, cut.top});
+    if (cut.bottom < a.bottom) out.push_back(RECT{a.left, cut.bottom, a.right, a.bottom});
+    if (a.left < cut.left) out.push_back(RECT{a.left, cut.top, cut.left, cut.bottom});
+    if (cut.right < a.right) out.push_back(RECT{cut.right, cut.top, a.right, cut.bottom});
+}
+
+void SetBounds(Window& w) {
+    w.invalidRect = w.invalidParts.front();
+    for (const RECT& r : w.invalidParts) w.invalidRect = Union(w.invalidRect, r);
+}
+
 void AddInvalid(Window& w, const RECT* lprc, bool erase) {
     RECT rc = lprc ? Intersect(*lprc, ClientOf(w)) : ClientOf(w);
     if (IsEmpty(rc)) return;
-    w.invalidRect = w.invalid ? Union(w.invalidRect, rc) : rc;
-    w.invalid = true;
     if (erase) w.erase = true;
+    std::vector<RECT>& parts = w.invalidParts;
+    if (!w.invalid) {
+        parts.assign(1, rc);
+    } else if (std::any_of(parts.begin(), parts.end(), [&](const RECT& r) { return Contains(r, rc); })) {
+        return;  // already invalid
+    } else {
+        // What it covers wholly goes; of the new rectangle, only what no part holds is added.
+        parts.erase(std::remove_if(parts.begin(), parts.end(), [&](const RECT& r) { return Contains(rc, r); }),
+                    parts.end());
+        std::vector<RECT> fresh{rc}, next;
+        for (const RECT& r : parts) {
+            next.clear();
+            for (const RECT& f : fresh) AppendDifference(f, r, next);
+            fresh.swap(next);
+        }
+        parts.insert(parts.end(), fresh.begin(), fresh.end());
+    }
+    w.invalid = true;
+    SetBounds(w);
+    if (parts.size() > kMaxParts) parts.assign(1, w.invalidRect);
 }
 
 void ClearInvalid(Window& w) {
     w.invalid = false;
+    w.invalidParts.clear();
     w.invalidRect = RECT{0, 0, 0, 0};
     w.erase = false;
     ++w.validations;
@@ -61,10 +109,14 @@ Surface* GetWindowSurface(HWND hwnd) {
     return w ? w->surface.get() : nullptr;
 }
 
-bool TakeUpdateRegion(HWND hwnd, RECT* rc, BOOL* erase) {
+bool TakeUpdateRegion(HWND hwnd, RECT* rc, BOOL* erase, std::vector<RECT>* parts) {
     Window* w = FindWindowRecord(hwnd);
     bool had = w && w->invalid;
     if (rc) *rc = had ? w->invalidRect : RECT{0, 0, 0, 0};
+    if (parts) {
+        parts->clear();
+        if (had) parts->swap(w->invalidParts);
+    }
     if (erase) *erase = had && w->erase ? TRUE : FALSE;
     if (w) ClearInvalid(*w);
     return had;
@@ -90,19 +142,14 @@ void ValidateRect(HWND hwnd, const RECT* lprc) {
         ClearInvalid(*w);
         return;
     }
-    RECT& inv = w->invalidRect;
-    const RECT& v = *lprc;
     ++w->validations;
-    bool coversX = v.left <= inv.left && v.right >= inv.right;
-    bool coversY = v.top <= inv.top && v.bottom >= inv.bottom;
-    if (coversX && coversY) {
+    std::vector<RECT> left;
+    for (const RECT& r : w->invalidParts) AppendDifference(r, *lprc, left);
+    if (left.empty()) {
         ClearInvalid(*w);
         return;
     }
-    // The area stays one rectangle: cut off a band only when what is left is a rectangle.
-    if (coversX && v.top <= inv.top && v.bottom > inv.top) inv.top = v.bottom;
-    else if (coversX && v.bottom >= inv.bottom && v.top < inv.bottom) inv.bottom = v.top;
-    else if (coversY && v.left <= inv.left && v.right > inv.left) inv.left = v.right;
-    else if (coversY && v.right >= inv.right && v.left < inv.right) inv.right = v.left;
-    if (IsEmpty(inv)) ClearInvalid(*w);
+    w->invalidParts.swap(left);
+    SetBounds(*w);
+    if (w->invalidParts.size() > kMaxParts) w->invalidParts.assign(1, w->invalidRect);
 }

@@ -25,9 +25,10 @@ struct Surface {
 // The client-area surface of a window or control that has one; nullptr otherwise.
 Surface* GetWindowSurface(HWND hwnd);
 
-// For BeginPaint: hands out the window's invalid area and whether it asked to be erased,
-// and validates it. Returns false when nothing was invalid (rc then is empty).
-bool TakeUpdateRegion(HWND hwnd, RECT* rc, BOOL* erase);
+// For BeginPaint: hands out the window's invalid area (its bounding rectangle, and when
+// asked its rectangles, which do not overlap) and whether it asked to be erased, and
+// validates it. Returns false when nothing was invalid (rc then is empty).
+bool TakeUpdateRegion(HWND hwnd, RECT* rc, BOOL* erase, std::vector<RECT>* parts = nullptr);
 
 // The class background brush of a window (0 for none), used to erase on BeginPaint.
 HBRUSH GetBackgroundBrush(HWND hwnd);

@@ -54,8 +54,10 @@ struct Window {
     int clientWidth = 0;
     int clientHeight = 0;
     std::unique_ptr<Surface> surface;  // top-level windows and frame controls
-    // The invalid area: its bounding rectangle, and whether BeginPaint should erase it.
+    // The invalid area: a region kept as rectangles that do not overlap, its bounding
+    // rectangle, and whether BeginPaint should erase it.
     bool invalid = false;
+    std::vector<RECT> invalidParts;
     RECT invalidRect{};
     bool erase = false;
     unsigned validations = 0;  // counts every validation, so a paint that validated nothing is seen

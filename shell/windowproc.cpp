@@ -95,6 +95,7 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
 
     // After each gesture and command that can change the pieces, the solved check.
     case WM_COMMAND: {
+        if (CommandWaitsForGesture(wParam)) return 0;  // a key while a piece is held
         BeforeGestureOrCommand(hwnd);
         LRESULT lResult = DoCommand(hwnd, messg, wParam, lParam);
         AfterGestureOrCommand(hwnd);
@@ -108,8 +109,8 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         AfterGestureOrCommand(hwnd);
         return 0;
     case WM_MOUSEMOVE:
+        EndSolvedBeforeDragStep(hwnd, wParam);
         MouseMove(hwnd, wParam, PointOf(lParam));
-        if (nDragOn == 1 && SolvedShown()) CheckSolvedAfterChange(hwnd);
         return 0;
     case WM_LBUTTONUP:
         MouseLButtonUp(hwnd, wParam, PointOf(lParam));

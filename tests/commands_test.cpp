@@ -890,6 +890,35 @@ INSTANTIATE_TEST_SUITE_P(Boards, New,
                                            NewCase{"NoviceWithPicture", 93, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A box closed over the board (its uncovered area painted, as the desktop does) ends the
+// choice made in the bar but leaves the square drawn in the staging box; New... then paints
+// the two status texts and the board, and nothing between them: the box and the bar stay.
+TEST(NewAfterABoxClosed, PaintsTheTextsAndTheBoardAndLeavesTheStagingBoxAndTheBar) {
+    Play([](HeadlessGame& game, HeadlessBackend& s) {
+        s.MenuCommand(IDM_BEGINNER);  // New... then empties the board and paints its areas
+        PickFromBar(s, 3);
+        s.Do([&game] {
+            const RECT uncovered{170, 150, 470, 330};
+            InvalidateRect(game.Main(), &uncovered, TRUE);
+        });
+        s.Do([&game] {
+            EXPECT_EQ(nShape, 7) << "the paint ended the choice";
+            EXPECT_EQ(game.Pixel(HomeInterior(3).x, HomeInterior(3).y), ShownColour(3));
+        });
+        s.MenuCommand(IDM_NEW);
+        s.Do([&game] {
+            EXPECT_EQ(nMakeMode, 1);
+            EXPECT_EQ(nLevel, 3);
+            EXPECT_EQ(game.Pixel(HomeInterior(3).x, HomeInterior(3).y), ShownColour(3))
+                << "the staging box was not painted";
+            EXPECT_EQ(game.Pixel(ptToolShape[3].x, ptToolShape[3].y), kFace) << "nor the bar: the button stays sunken";
+            EXPECT_EQ(PixelsUnlikeRepaint(game, rectbm1), 0) << "Save Mode's text says ON";
+            EXPECT_EQ(PixelsUnlikeRepaint(game, rectbm2), 0) << "the skill's text says Expert";
+            EXPECT_EQ(PixelsUnlikeRepaint(game, rectLarge), 0) << "the board at Expert, in Save Mode";
+        });
+    });
+}
+
 TEST(Commands, MouseHelpItemsDoNothing) {
     Play([](HeadlessGame& game, HeadlessBackend& s) {
         PlacePiece(s, 3, 150, 200);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "QUILTORA.h"
@@ -154,6 +156,155 @@ TEST_F(WindowDc, BeginPaintClipsToTheInvalidAreaAndErasesItWithTheClassBrush) {
     EXPECT_EQ(At(10, 10), RGB(1, 2, 3));
     SelectObject(h2, GetStockObject(WHITE_BRUSH));
     EndPaint(hwnd, &again);
+}
+
+// Two separate areas made invalid are painted as two: the paint's clip is the pair, its
+// rcPaint their bounding box, and every drawing call leaves what lies between them as it
+// was.
+struct TwoAreaCall {
+    const char* name;
+    bool reachesSecond;  // the call draws over the second area too
+    void (*draw)(HDC);
+};
+void PrintTo(const TwoAreaCall& c, std::ostream* os) { *os << c.name; }
+
+const RECT kFirst{20, 20, 80, 60}, kSecond{300, 200, 360, 260};
+
+const TwoAreaCall kTwoAreaCalls[] = {
+    {"Erase", true, [](HDC) {}},
+    {"Rectangle", true,
+     [](HDC hdc) {
+         SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+         Rectangle(hdc, -5, -5, 700, 500);
+         SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+     }},
+    {"Polygon", true,
+     [](HDC hdc) {
+         const POINT pts[4] = {{0, 0}, {639, 0}, {639, 479}, {0, 479}};
+         SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+         Polygon(hdc, pts, 4);
+         SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+     }},
+    {"InvertedPolygon", true,
+     [](HDC hdc) {
+         const POINT pts[4] = {{0, 0}, {639, 0}, {639, 479}, {0, 479}};
+         SelectObject(hdc, GetStockObject(NULL_BRUSH));
+         SetROP2(hdc, R2_NOT);
+         for (int i = 0; i < 480; i += 2) {
+             MoveTo(hdc, 0, i);
+             LineTo(hdc, 640, i);
+         }
+         Polygon(hdc, pts, 4);
+         SetROP2(hdc, R2_COPYPEN);
+         SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+     }},
+    {"Lines", true,
+     [](HDC hdc) {
+         for (int i = -480; i < 640; i += 3) {  // slanted and steep, every kind of walk
+             MoveTo(hdc, i, 0);
+             LineTo(hdc, i + 480, 480);
+             MoveTo(hdc, i, 0);
+             LineTo(hdc, i + 100, 480);
+         }
+     }},
+    {"Text", false, [](HDC hdc) { TextOut(hdc, 0, 30, "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", 52); }},
+    {"BitBlt", true,
+     [](HDC hdc) {
+         platform::Surface art(640, 480, RGB(9, 9, 9));
+         HBITMAP bm = platform::gdi::CreateBitmapFromSurface(art);
+         HDC mem = CreateCompatibleDC(hdc);
+         HGDIOBJ old = SelectObject(mem, bm);
+         BitBlt(hdc, 0, 0, 640, 480, mem, 0, 0, SRCCOPY);
+         SelectObject(mem, old);
+         DeleteDC(mem);
+         DeleteObject(bm);
+     }},
+    {"FloodFill", false,
+     [](HDC hdc) {
+         SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+         FloodFill(hdc, 30, 30, RGB(255, 0, 0));
+         SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+     }},
+    {"SetPixel", true,
+     [](HDC hdc) {
+         for (int y = 0; y < 480; y += 7)
+             for (int x = 0; x < 640; x += 7) SetPixel(hdc, x, y, RGB(0, 0, 0));
+     }},
+};
+
+class PaintOfTwoAreas : public WindowDc, public ::testing::WithParamInterface<TwoAreaCall> {};
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+TEST_P(PaintOfTwoAreas, LeavesWhatLiesBetweenThemUntouched) {
+    InvalidateRect(hwnd, &kFirst, TRUE);
+    InvalidateRect(hwnd, &kSecond, FALSE);
+    PAINTSTRUCT ps{};
+    HDC hdc = BeginPaint(hwnd, &ps);
+    ASSERT_NE(hdc, 0);
+    EXPECT_EQ(ps.rcPaint.left, kFirst.left);
+    EXPECT_EQ(ps.rcPaint.top, kFirst.top);
+    EXPECT_EQ(ps.rcPaint.right, kSecond.right);
+    EXPECT_EQ(ps.rcPaint.bottom, kSecond.bottom);
+    EXPECT_EQ(At(50, 40), RGB(224, 224, 224)) << "the first area erased";
+    EXPECT_EQ(At(330, 230), RGB(224, 224, 224)) << "the second area erased";
+    const platform::Surface before = *platform::GetWindowSurface(hwnd);
+    GetParam().draw(hdc);
+    EXPECT_EQ(GetPixel(hdc, 200, 100), CLR_INVALID) << "between the areas is outside the clip";
+    EXPECT_EQ(GetPixel(hdc, 50, 40) != CLR_INVALID, true);
+    EndPaint(hwnd, &ps);
+    int nFirst = 0, nSecond = 0, nBetween = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            if (At(x, y) == before.At(x, y)) continue;
+            if (Inside(kFirst, x, y)) ++nFirst;
+            else if (Inside(kSecond, x, y)) ++nSecond;
+            else ++nBetween;
+        }
+    EXPECT_EQ(nBetween, 0);
+    const bool draws = GetParam().draw != kTwoAreaCalls[0].draw;  // beyond the erase
+    if (draws) {
+        EXPECT_GT(nFirst, 0) << "the call drew in the first area";
+    }
+    if (draws && GetParam().reachesSecond) {
+        EXPECT_GT(nSecond, 0) << "the call drew in the second area";
+    }
+    // Between the areas, the surface is still the fill of SetUp.
+    EXPECT_EQ(At(200, 100), RGB(1, 2, 3));
+    EXPECT_EQ(At(50, 150), RGB(1, 2, 3));
+    EXPECT_EQ(At(330, 100), RGB(1, 2, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, PaintOfTwoAreas, ::testing::ValuesIn(kTwoAreaCalls),
+                         [](const ::testing::TestParamInfo<TwoAreaCall>& info) { return std::string(info.param.name); });
+
+// Invalid areas that overlap or touch are painted once each pixel, and a validated part
+// stays out of the next paint.
+TEST_F(WindowDc, OverlappingAreasAreInvertedOnceAndAValidatedPartIsLeftOut) {
+    const RECT a{10, 10, 60, 60}, b{40, 40, 100, 100}, c{50, 0, 70, 120}, hole{80, 80, 90, 90};
+    InvalidateRect(hwnd, &a, FALSE);
+    InvalidateRect(hwnd, &b, FALSE);
+    InvalidateRect(hwnd, &c, FALSE);
+    ValidateRect(hwnd, &hole);
+    PAINTSTRUCT ps{};
+    HDC hdc = BeginPaint(hwnd, &ps);
+    EXPECT_EQ(ps.rcPaint.left, 10);
+    EXPECT_EQ(ps.rcPaint.top, 0);
+    EXPECT_EQ(ps.rcPaint.right, 100);
+    EXPECT_EQ(ps.rcPaint.bottom, 120);
+    SetROP2(hdc, R2_NOT);
+    SelectObject(hdc, GetStockObject(NULL_PEN));
+    SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+    Rectangle(hdc, 0, 0, 640, 480);
+    SelectObject(hdc, GetStockObject(BLACK_PEN));
+    SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+    EndPaint(hwnd, &ps);
+    const uint32_t inverted = ~uint32_t(RGB(1, 2, 3)) & 0xFFFFFF;
+    for (int y = 0; y < 130; ++y)
+        for (int x = 0; x < 110; ++x) {
+            const bool in = (Inside(a, x, y) || Inside(b, x, y) || Inside(c, x, y)) && !Inside(hole, x, y);
+            ASSERT_EQ(At(x, y), in ? inverted : RGB(1, 2, 3)) << x << "," << y;
+        }
 }
 
 TEST_F(WindowDc, PaintWithoutEraseKeepsThePixels) {

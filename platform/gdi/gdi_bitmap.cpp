@@ -227,28 +227,31 @@ int GetObject(HGDIOBJ hgdiobj, int cbBuffer, void* lpvObject) {
 
 namespace {
 
-// Copies w x h pixels of src at (sx, sy) to (x, y) of the context, clipped on both sides.
+// Copies w x h pixels of src at (sx, sy) to (x, y) of the context, clipped on both sides
+// (to each box of a paint area that is several).
 void CopyPixels(DcState* dst, int x, int y, int w, int h, const platform::Surface& src, int sx, int sy) {
     Painter p(dst, false);
     if (!p.Ok() || w <= 0 || h <= 0) return;
     // Clip the source rectangle to the source surface, moving the destination with it.
-    long long X = x, Y = y, SX = sx, SY = sy, W = w, H = h;
-    if (SX < 0) X -= SX, W += SX, SX = 0;
-    if (SY < 0) Y -= SY, H += SY, SY = 0;
-    if (SX + W > src.width) W = src.width - SX;
-    if (SY + H > src.height) H = src.height - SY;
-    const Box& c = p.Clip();
-    if (X < c.l) SX += c.l - X, W -= c.l - X, X = c.l;
-    if (Y < c.t) SY += c.t - Y, H -= c.t - Y, Y = c.t;
-    if (X + W > c.r) W = c.r - X;
-    if (Y + H > c.b) H = c.b - Y;
-    if (W <= 0 || H <= 0) return;
+    long long X0 = x, Y0 = y, SX0 = sx, SY0 = sy, W0 = w, H0 = h;
+    if (SX0 < 0) X0 -= SX0, W0 += SX0, SX0 = 0;
+    if (SY0 < 0) Y0 -= SY0, H0 += SY0, SY0 = 0;
+    if (SX0 + W0 > src.width) W0 = src.width - SX0;
+    if (SY0 + H0 > src.height) H0 = src.height - SY0;
     platform::Surface* s = p.surface();
-    for (long long r = 0; r < H; ++r) {
-        const uint32_t* from = src.Row(int(SY + r)) + SX;
-        std::memmove(s->Row(int(Y + r)) + X, from, size_t(W) * sizeof(uint32_t));
-    }
-    dst->touched.Unite(Box{int(X), int(Y), int(X + W), int(Y + H)});
+    p.ForEachBox([&](const Box& c) {
+        long long X = X0, Y = Y0, SX = SX0, SY = SY0, W = W0, H = H0;
+        if (X < c.l) SX += c.l - X, W -= c.l - X, X = c.l;
+        if (Y < c.t) SY += c.t - Y, H -= c.t - Y, Y = c.t;
+        if (X + W > c.r) W = c.r - X;
+        if (Y + H > c.b) H = c.b - Y;
+        if (W <= 0 || H <= 0) return;
+        for (long long r = 0; r < H; ++r) {
+            const uint32_t* from = src.Row(int(SY + r)) + SX;
+            std::memmove(s->Row(int(Y + r)) + X, from, size_t(W) * sizeof(uint32_t));
+        }
+        dst->touched.Unite(Box{int(X), int(Y), int(X + W), int(Y + H)});
+    });
 }
 
 }  // namespace

@@ -81,8 +81,18 @@ Box ClipBox(const DcState* dc) {
     return b;
 }
 
+bool InClip(const DcState* dc, int x, int y) {
+    const Box c = ClipBox(dc);
+    if (x < c.l || x >= c.r || y < c.t || y >= c.b) return false;
+    if (!dc->sysParts) return true;
+    for (const Box& p : *dc->sysParts)
+        if (x >= p.l && x < p.r && y >= p.t && y < p.b) return true;
+    return false;
+}
+
 Painter::Painter(DcState* dc, bool useRop)
     : dc_(dc), surface_(dc ? dc->surface : nullptr), clip_(ClipBox(dc)) {
+    if (dc && dc->sysParts) parts_ = dc->sysParts.get();
     rop_ = (useRop && dc) ? dc->rop2 : R2_COPYPEN;
     plain_ = rop_ == R2_COPYPEN;
     stamped_ = ReadsDestination(rop_) && rop_ != 11 /* R2_NOP writes nothing */;
@@ -106,6 +116,10 @@ uint32_t Painter::MixAny(uint32_t d, uint32_t p) const {
 
 void Painter::Span(int x0, int x1, int y, uint32_t color) {
     if (y < clip_.t || y >= clip_.b) return;
+    if (__builtin_expect(parts_ != nullptr, 0)) {
+        SpanParts(x0, x1, y, color);
+        return;
+    }
     if (x0 < clip_.l) x0 = clip_.l;
     if (x1 > clip_.r) x1 = clip_.r;
     if (x1 <= x0 || rop_ == 11) return;
@@ -141,9 +155,40 @@ void Painter::Span(int x0, int x1, int y, uint32_t color) {
     Touch(x0, y, x1);
 }
 
+void Painter::SpanParts(int x0, int x1, int y, uint32_t color) {
+    // The boxes do not overlap, so each pixel is written once.
+    const std::vector<Box>* parts = parts_;
+    const Box clip = clip_;
+    parts_ = nullptr;
+    for (const Box& p : *parts) {
+        if (y < p.t || y >= p.b) continue;
+        clip_ = p.Intersect(clip);
+        if (!clip_.Empty()) Span(x0, x1, y, color);
+    }
+    parts_ = parts;
+    clip_ = clip;
+}
+
+void Painter::LineParts(int x0, int y0, int x1, int y1, uint32_t color) {
+    // The same walk in each box, so the pixels are the line's own, each written once.
+    const std::vector<Box>* parts = parts_;
+    const Box clip = clip_;
+    parts_ = nullptr;
+    for (const Box& p : *parts) {
+        clip_ = p.Intersect(clip);
+        if (!clip_.Empty()) Line(x0, y0, x1, y1, color);
+    }
+    parts_ = parts;
+    clip_ = clip;
+}
+
 void Painter::Line(int x0, int y0, int x1, int y1, uint32_t color) {
     x0 = Near(x0), y0 = Near(y0), x1 = Near(x1), y1 = Near(y1);
     if (x0 == x1 && y0 == y1) return;
+    if (__builtin_expect(parts_ != nullptr, 0)) {
+        LineParts(x0, y0, x1, y1, color);
+        return;
+    }
     // Nothing to do when the line's box misses the clip box.
     if (std::max(x0, x1) < clip_.l || std::min(x0, x1) >= clip_.r || std::max(y0, y1) < clip_.t ||
         std::min(y0, y1) >= clip_.b)
@@ -272,8 +317,8 @@ BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
     p.Span(l, r, t, pc);
     if (b - 1 > t) p.Span(l, r, b - 1, pc);
     for (int y = std::max(t + 1, p.Clip().t); y < std::min(b - 1, p.Clip().b); ++y) {
-        p.Plot(l, y, pc);
-        if (r - 1 > l) p.Plot(r - 1, y, pc);
+        p.PlotChecked(l, y, pc);
+        if (r - 1 > l) p.PlotChecked(r - 1, y, pc);
         if (brush) p.Span(l + 1, r - 1, y, brush->color);
     }
     return TRUE;
@@ -359,8 +404,9 @@ BOOL FloodFill(HDC hdc, int nXStart, int nYStart, COLORREF clrref) {
     GdiObject* brush = BrushOf(dc);
     Painter p(dc, false);
     if (!brush || !p.Ok()) return FALSE;
+    // The fill spreads within the clip's bounding box; only the paint area is written.
     const Box c = p.Clip();
-    if (nXStart < c.l || nXStart >= c.r || nYStart < c.t || nYStart >= c.b) return FALSE;
+    if (!p.Contains(nXStart, nYStart)) return FALSE;
     platform::Surface* s = p.surface();
     const uint32_t border = Resolve(clrref);
     const uint32_t fill = brush->color;
@@ -405,8 +451,7 @@ BOOL FloodFill(HDC hdc, int nXStart, int nYStart, COLORREF clrref) {
 
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos) {
     DcState* dc = Dc(hdc);
-    Box c = ClipBox(dc);
-    if (nXPos < c.l || nXPos >= c.r || nYPos < c.t || nYPos >= c.b) return CLR_INVALID;
+    if (!InClip(dc, nXPos, nYPos)) return CLR_INVALID;
     return dc->surface->At(nXPos, nYPos) & 0x00FFFFFFu;
 }
 
@@ -414,8 +459,7 @@ COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
     DcState* dc = Dc(hdc);
     if (!dc) return CLR_INVALID;
     Painter p(dc, false);
-    const Box& c = p.Clip();
-    if (nXPos < c.l || nXPos >= c.r || nYPos < c.t || nYPos >= c.b) return CLR_INVALID;
+    if (!p.Contains(nXPos, nYPos)) return CLR_INVALID;
     uint32_t color = Resolve(clrref);
     p.Plot(nXPos, nYPos, color);
     return color;

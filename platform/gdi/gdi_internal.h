@@ -44,8 +44,9 @@ struct DcState {
     HBRUSH brush = 0;
     HBITMAP bitmap = 0;  // memory contexts: the selected bitmap
     int rop2 = R2_COPYPEN;
-    bool hasSysClip = false;  // the paint area of BeginPaint
+    bool hasSysClip = false;  // the paint area of BeginPaint: its bounding box,
     Box sysClip;
+    std::unique_ptr<std::vector<Box>> sysParts;  // and its boxes when more than one (not overlapping)
     bool hasRgnClip = false;  // the selected clip region (a copy)
     Box rgnClip;
     COLORREF bkColor = 0x00FFFFFF;
@@ -94,7 +95,25 @@ public:
     explicit Painter(DcState* dc, bool useRop = true);
     ~Painter();
     bool Ok() const { return surface_ != nullptr && !clip_.Empty(); }
+    // The bounding box of what may be written; when the paint area is several boxes, only
+    // the pixels inside one of them (Contains) are.
     const Box& Clip() const { return clip_; }
+    bool Contains(int x, int y) const {
+        if (x < clip_.l || x >= clip_.r || y < clip_.t || y >= clip_.b) return false;
+        return !parts_ || InParts(x, y);
+    }
+    // Calls f with each box that may be written, clipped: Clip() alone, or the parts of it.
+    template <class F>
+    void ForEachBox(F f) const {
+        if (!parts_) {
+            f(clip_);
+            return;
+        }
+        for (const Box& p : *parts_) {
+            const Box c = p.Intersect(clip_);
+            if (!c.Empty()) f(c);
+        }
+    }
     void Plot(int x, int y, uint32_t color) {
         if (x < clip_.l || x >= clip_.r || y < clip_.t || y >= clip_.b) return;
         if (plain_) {
@@ -104,11 +123,26 @@ public:
             PlotMixed(x, y, color);
         }
     }
+    // Plot for callers that do not go box by box: it leaves out what lies outside a paint
+    // area of several boxes. (Span and Line go box by box themselves.)
+    void PlotChecked(int x, int y, uint32_t color) {
+        if (parts_ && !InParts(x, y)) return;
+        Plot(x, y, color);
+    }
     void Span(int x0, int x1, int y, uint32_t color);  // [x0, x1) on row y, clipped
     void Line(int x0, int y0, int x1, int y1, uint32_t color);  // end point excluded
     platform::Surface* surface() const { return surface_; }
 
 private:
+    bool InParts(int x, int y) const {
+        for (const Box& p : *parts_)
+            if (x >= p.l && x < p.r && y >= p.t && y < p.b) return true;
+        return false;
+    }
+    // Span and Line over a paint area of several boxes: each box in turn as the whole clip.
+    // Out of the way of the drawing loops, which see one box only.
+    [[gnu::cold, gnu::noinline]] void SpanParts(int x0, int x1, int y, uint32_t color);
+    [[gnu::cold, gnu::noinline]] void LineParts(int x0, int y0, int x1, int y1, uint32_t color);
     void Touch(int x0, int y, int x1) {
         if (x0 < tl_) tl_ = x0;
         if (x1 > tr_) tr_ = x1;
@@ -140,6 +174,7 @@ private:
     DcState* dc_;
     platform::Surface* surface_;
     Box clip_;
+    const std::vector<Box>* parts_ = nullptr;  // the paint area's boxes, when more than one
     int rop_;
     bool stamped_;  // modes that read the destination
     bool plain_;    // R2_COPYPEN: a plain write
@@ -147,8 +182,11 @@ private:
     int tl_ = 1 << 30, tt_ = 1 << 30, tr_ = -(1 << 30), tb_ = -(1 << 30);  // pixels written
 };
 
-// The effective clip box of a context (empty when it has no surface).
+// The effective clip box of a context (empty when it has no surface): the bounding box
+// when the paint area is several boxes.
 Box ClipBox(const DcState* dc);
+// Whether a drawing call of the context may write pixel (x, y).
+bool InClip(const DcState* dc, int x, int y);
 
 
 }  // namespace platform::gdi

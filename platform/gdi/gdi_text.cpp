@@ -260,7 +260,7 @@ BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString)
             for (int gx = 0; gx < g.width; ++gx) {
                 long long px = x + g.left + gx;
                 if (px >= x0 && px < x1 && g.bits[size_t(gy) * size_t(g.width) + size_t(gx)])
-                    p.Plot(int(px), py, dc->textColor);
+                    p.PlotChecked(int(px), py, dc->textColor);
             }
         }
         x += g.advance;

@@ -1,7 +1,9 @@
 // Drawing contexts on a window's client surface: GetDC/ReleaseDC for drawing between
-// paints, BeginPaint/EndPaint for WM_PAINT (clipped to the invalid area, erased with the
+// paints, BeginPaint/EndPaint for WM_PAINT (clipped to the invalid region, erased with the
 // class brush when asked). Releasing one tells the platform which pixels changed.
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "platform/surface.h"
 #include "platform/win31.h"
@@ -42,7 +44,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* lpps) {
     if (!s) return 0;
     RECT rc{};
     BOOL erase = FALSE;
-    if (!platform::TakeUpdateRegion(hwnd, &rc, &erase)) rc = RECT{};
+    static thread_local std::vector<RECT> parts;
+    if (!platform::TakeUpdateRegion(hwnd, &rc, &erase, &parts)) rc = RECT{};
     HDC h = NewDc(s);
     if (!h) return 0;
     DcState* dc = Dc(h);
@@ -50,6 +53,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* lpps) {
     dc->hasSysClip = true;
     dc->sysClip = Box{rc.left, rc.top, rc.right, rc.bottom};
     if (dc->sysClip.Empty()) dc->sysClip = Box{};
+    if (parts.size() > 1) {  // the clip is the region; rcPaint stays its bounding box
+        dc->sysParts = std::make_unique<std::vector<Box>>();
+        for (const RECT& r : parts) dc->sysParts->push_back(Box{r.left, r.top, r.right, r.bottom});
+    }
     lpps->hdc = h;
     lpps->rcPaint = rc;
     lpps->fErase = FALSE;
@@ -58,7 +65,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* lpps) {
         if (brush && !brush->null) {
             Painter p(dc, false);
             if (p.Ok())
-                for (int y = p.Clip().t; y < p.Clip().b; ++y) p.Span(p.Clip().l, p.Clip().r, y, brush->color);
+                p.ForEachBox([&](const Box& c) {
+                    for (int y = c.t; y < c.b; ++y) p.Span(c.l, c.r, y, brush->color);
+                });
         } else {
             lpps->fErase = TRUE;  // no class brush: the window must erase it itself
         }
