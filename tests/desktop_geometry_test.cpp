@@ -3,13 +3,20 @@
 // the player's configuration folder (a private one here).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QDataStream>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -78,6 +85,138 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"Laptop", QRect(0, 0, 1366, 738), 52, QRect(846, 60, 512, 670)},
                       HelpCase{"Tiny", QRect(0, 0, 300, 200), 20, QRect(0, 0, 300, 200)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- What the settings file remembers ------------------------------------------------
+
+std::filesystem::path SettingsFile() { return quiltora_test::UsePrivateConfigHome() / "quiltoras" / "quiltoras.ini"; }
+
+// A geometry as QWidget::saveGeometry writes it (version 3.0), with any rectangles: what a
+// settings file edited by hand, or written on another set of screens, may hold.
+QByteArray SavedGeometry(const QRect& frame, const QRect& normal, bool maximised, bool fullScreen) {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_4_0);
+    s << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << frame << normal << qint32(0) << quint8(maximised)
+      << quint8(fullScreen) << qint32(QGuiApplication::primaryScreen()->geometry().width()) << normal;
+    return out;
+}
+
+void RememberInSettings(const QByteArray& geometry) {
+    std::filesystem::create_directories(SettingsFile().parent_path());
+    QSettings settings(QString::fromStdString(SettingsFile().string()), QSettings::IniFormat);
+    settings.setValue("window/geometry", geometry);
+}
+
+struct SavedCase {
+    const char* name;
+    QRect normal;
+    bool maximised, fullScreen;
+    bool taken;  // whether RestoreGeometry takes it at all
+    bool asSaved;  // whether the window gets the saved rectangle unchanged
+};
+
+void PrintTo(const SavedCase& c, std::ostream* os) { *os << c.name; }
+
+class RememberedGeometry : public ::testing::TestWithParam<SavedCase> {};
+
+// Whatever the file says, the window comes back on a screen, no larger than its free
+// area, with a size; nonsense is ignored (the window then opens as the first time).
+TEST_P(RememberedGeometry, PutsTheWindowOnAScreenOrIsIgnored) {
+    const SavedCase& c = GetParam();
+    App();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    RememberInSettings(SavedGeometry(c.normal, c.normal, c.maximised, c.fullScreen));
+    QWidget w;
+    ASSERT_EQ(pd::RestoreGeometry(&w, QStringLiteral("window")), c.taken);
+    if (!c.taken) {
+        EXPECT_FALSE(w.isMaximized());
+        return;
+    }
+    EXPECT_EQ(w.isMaximized(), c.maximised);
+    EXPECT_FALSE(w.isFullScreen());
+    QRect normal = w.isMaximized() ? w.normalGeometry() : w.geometry();
+    EXPECT_TRUE(available.contains(normal)) << normal.x() << "," << normal.y() << " " << normal.width() << "x"
+                                            << normal.height();
+    EXPECT_GT(normal.width(), 0);
+    EXPECT_GT(normal.height(), 0);
+    if (c.asSaved) {
+        EXPECT_EQ(normal, c.normal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RememberedGeometry,
+    ::testing::Values(SavedCase{"Ordinary", QRect(60, 40, 500, 400), false, false, true, true},
+                      SavedCase{"OrdinaryMaximised", QRect(60, 40, 500, 400), true, false, true, true},
+                      SavedCase{"HundredThousandSquare", QRect(0, 0, 100000, 100000), false, false, true, false},
+                      SavedCase{"HundredThousandSquareMaximised", QRect(0, 0, 100000, 100000), true, false, true, false},
+                      SavedCase{"FarOffEveryScreen", QRect(-2000000, 5000000, 400, 300), false, false, true, false},
+                      SavedCase{"FullScreen", QRect(60, 40, 500, 400), false, true, true, true},
+                      SavedCase{"NegativeSize", QRect(QPoint(10, 10), QSize(-500, -400)), false, false, false, false},
+                      SavedCase{"NegativeSizeMaximised", QRect(QPoint(10, 10), QSize(-500, -400)), true, false, false,
+                                false},
+                      SavedCase{"NoHeight", QRect(10, 10, 500, 0), false, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OddFileCase {
+    const char* name;
+    enum Kind { Fifo, LinkToFifo, LockIsFifo, Oversized } kind;
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* os) { *os << c.name; }
+
+class OddSettingsFile : public ::testing::TestWithParam<OddFileCase> {};
+
+// A settings file that is no regular file of ours is neither read nor written, and
+// nothing waits on it: the window opens as the first time.
+TEST_P(OddSettingsFile, IsLeftAloneAndNothingWaits) {
+    const OddFileCase& c = GetParam();
+    const std::filesystem::path file = SettingsFile();
+    std::filesystem::create_directories(file.parent_path());
+    const std::filesystem::path fifo = file.parent_path() / "pipe";
+    switch (c.kind) {
+        case OddFileCase::Fifo: ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); break;
+        case OddFileCase::LinkToFifo:
+            ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+            std::filesystem::create_symlink(fifo, file);
+            break;
+        case OddFileCase::LockIsFifo: {
+            ASSERT_EQ(::mkfifo((file.string() + ".lock").c_str(), 0644), 0);
+            break;
+        }
+        case OddFileCase::Oversized: {
+            std::ofstream out(file);
+            out << "[window]\n";
+            for (int i = 0; i < 20000; ++i) out << "key" << i << "=value\n";
+            break;
+        }
+    }
+    const auto sizeBefore = c.kind == OddFileCase::Oversized ? std::filesystem::file_size(file) : 0;
+    int code = child_test::RunInChild(
+        [&] {
+            App();
+            QWidget w;
+            w.setGeometry(50, 50, 300, 200);
+            if (pd::RestoreGeometry(&w, QStringLiteral("window"))) return 1;
+            pd::SaveGeometry(&w, QStringLiteral("window"));
+            return 0;
+        },
+        10);
+    ASSERT_NE(code, 128 + SIGALRM) << "the settings file held the program";
+    EXPECT_EQ(code, 0) << "a geometry was taken from it";
+    if (c.kind == OddFileCase::Oversized) {
+        EXPECT_EQ(std::filesystem::file_size(file), sizeBefore) << "the file was replaced";
+    } else if (c.kind != OddFileCase::LockIsFifo) {
+        EXPECT_TRUE(std::filesystem::is_fifo(file)) << "the FIFO was replaced";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddSettingsFile,
+                         ::testing::Values(OddFileCase{"Fifo", OddFileCase::Fifo},
+                                           OddFileCase{"LinkToAFifo", OddFileCase::LinkToFifo},
+                                           OddFileCase{"LockFileIsAFifo", OddFileCase::LockIsFifo},
+                                           OddFileCase{"Oversized", OddFileCase::Oversized}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The real program -----------------------------------------------------------------
 

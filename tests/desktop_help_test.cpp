@@ -2,20 +2,31 @@
 // file, its topics by keyword, links, and what it reports; and the help file itself.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
 #include "platform/desktop/help_viewer.h"
+#include "platform/help_file.h"
 #include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
 #include "tests/support/desktop_app.h"
+#include "tests/support/test_folder.h"
 
 namespace pd = platform::desktop;
 using quiltora_test::App;
@@ -192,6 +203,172 @@ TEST(HelpViewer, FileInTheCurrentFolderComesFirst) {
     EXPECT_TRUE(viewer.browser()->toPlainText().contains("Local help"));
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
+}
+
+// ---- Help files that would hold the window ---------------------------------------------
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// The tables of a laid-out document: how deep they nest, their most rows and columns.
+struct Tables {
+    int depth = 0, rows = 0, columns = 0;
+};
+
+void Walk(QTextFrame* frame, int depth, Tables* t) {
+    for (QTextFrame* child : frame->childFrames()) {
+        int d = depth;
+        if (auto* table = qobject_cast<QTextTable*>(child)) {
+            d = depth + 1;
+            t->depth = std::max(t->depth, d);
+            t->rows = std::max(t->rows, table->rows());
+            t->columns = std::max(t->columns, table->columns());
+        }
+        Walk(child, d, t);
+    }
+}
+
+struct HeavyCase {
+    const char* name;
+    std::string body;
+};
+
+void PrintTo(const HeavyCase& c, std::ostream* os) { *os << c.name; }
+
+class HeavyHelpFile : public ::testing::TestWithParam<HeavyCase> {};
+
+// Files of a few hundred bytes whose layout took a minute and gigabytes: the window shows
+// them with tables within the limits, and says they were simplified.
+TEST_P(HeavyHelpFile, IsShownSimplifiedAndSaysSo) {
+    const auto dir = folder_test::FreshTestFolder("quiltora_heavy_");
+    const std::string path = (dir / "heavy.hlp").string();
+    std::ofstream(path) << "<html><body><a name=\"index\"></a><h1>Heavy</h1>" << GetParam().body << "</body></html>";
+    int code = child_test::RunInChild(
+        [&] {
+            App();
+            pd::HelpViewer viewer;
+            viewer.ShowIndex(path);
+            viewer.browser()->document()->size();  // the whole layout
+            Tables t;
+            Walk(viewer.browser()->document()->rootFrame(), 0, &t);
+            if (t.depth > platform::kMaxHelpTableDepth) return 1;
+            if (t.rows > platform::kMaxHelpTableRows + platform::kMaxHelpSpan) return 2;
+            if (t.columns > platform::kMaxHelpTableColumns) return 3;
+            if (!viewer.problem().contains("simplified")) return 4;
+            if (!viewer.browser()->toPlainText().contains("Heavy")) return 5;
+            return 0;
+        },
+        30);
+    std::filesystem::remove_all(dir);
+    ASSERT_NE(code, 128 + SIGALRM) << "the layout held the window";
+    EXPECT_EQ(code, 0) << "1: tables too deep, 2: too many rows, 3: too many columns, 4: no notice, 5: no text";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HeavyHelpFile,
+    ::testing::Values(HeavyCase{"TablesTwentyFiveDeep", Repeat("<table><tr><td>x", 25) + Repeat("</td></tr></table>", 25)},
+                      HeavyCase{"HugeSpans", "<table><tr><td colspan=100000 rowspan=100000>x</td></tr>"
+                                             "<tr><td>y</td></tr></table>"},
+                      HeavyCase{"WideSpansOnManyRows", "<table>" + Repeat("<tr><td colspan=30000>x</td></tr>", 200) +
+                                                           "</table>"},
+                      HeavyCase{"TallAndWide", "<table>" + Repeat("<tr><td>x", 2000) + "<tr>" + Repeat("<td>x", 2000) +
+                                                   "</table>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A folder of help with its images: a picture of ours, a FIFO, a picture too large to
+// decode, a link that leads out of the folder; beside it a folder of other files.
+struct ImageFolder {
+    std::filesystem::path root, help, other;
+    ImageFolder() {
+        root = folder_test::FreshTestFolder("quiltora_helpimg_");
+        help = root / "help";
+        other = root / "other";
+        std::filesystem::create_directories(help);
+        std::filesystem::create_directories(other);
+        QImage small(20, 10, QImage::Format_RGB32);
+        small.fill(Qt::red);
+        small.save(QString::fromStdString((help / "picture.png").string()), "PNG");
+        small.save(QString::fromStdString((other / "elsewhere.png").string()), "PNG");
+        QImage huge(4000, 8, QImage::Format_RGB32);
+        huge.fill(Qt::blue);
+        huge.save(QString::fromStdString((help / "huge.png").string()), "PNG");
+        ::mkfifo((help / "pipe.png").c_str(), 0644);
+        std::filesystem::create_symlink(other / "elsewhere.png", help / "link.png");
+        std::filesystem::create_symlink(help / "pipe.png", help / "pipelink.png");
+    }
+    ~ImageFolder() { std::filesystem::remove_all(root); }
+};
+
+struct ImageCase {
+    const char* name;
+    std::string url;  // "@" stands for the other folder, "%" for the help folder
+    bool served;
+};
+
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpImage : public ::testing::TestWithParam<ImageCase> {};
+
+// Only a regular file of the help folder is read, and nothing waits on a FIFO.
+TEST_P(HelpImage, IsReadOnlyFromARegularFileOfTheHelpFolder) {
+    const ImageCase& c = GetParam();
+    App();
+    ImageFolder folder;
+    std::string url = c.url;
+    if (size_t at = url.find('@'); at != std::string::npos) url.replace(at, 1, folder.other.string());
+    if (size_t at = url.find('%'); at != std::string::npos) url.replace(at, 1, folder.help.string());
+    int code = child_test::RunInChild(
+        [&] {
+            pd::HelpBrowser browser;
+            browser.setFolder(folder.help.string());
+            QVariant v = browser.loadResource(QTextDocument::ImageResource, QUrl(QString::fromStdString(url)));
+            if (v.isNull()) return 1;  // the layout would look for it itself
+            QImage image = v.value<QImage>();
+            bool served = image.size() == QSize(20, 10);
+            if (served != c.served) return 2;
+            if (served == !browser.refused().isEmpty()) return 3;
+            return 0;
+        },
+        10);
+    ASSERT_NE(code, 128 + SIGALRM) << "the image held the window";
+    EXPECT_EQ(code, 0) << "1: no answer, 2: served or refused wrongly, 3: refusal not told";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HelpImage,
+    ::testing::Values(ImageCase{"OursRelative", "picture.png", true}, ImageCase{"Fifo", "pipe.png", false},
+                      ImageCase{"LinkToAFifo", "pipelink.png", false},
+                      ImageCase{"OursAbsolute", "file://%/picture.png", true},
+                      ImageCase{"FifoAbsolute", "file://%/pipe.png", false}, ImageCase{"TooLargeToDecode", "huge.png", false},
+                      ImageCase{"LinkOutOfTheFolder", "link.png", false},
+                      ImageCase{"ParentFolder", "../other/elsewhere.png", false},
+                      ImageCase{"AbsoluteElsewhere", "file://@/elsewhere.png", false},
+                      ImageCase{"Missing", "nothing.png", false},
+                      ImageCase{"DataAddress", "data:image/png;base64,iVBORw0KGgo=", false},
+                      ImageCase{"Network", "http://example.org/picture.png", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A help file whose image is a FIFO is shown at once, and says the image is not shown.
+TEST(HelpViewer, ImageThatIsAFifoIsNotWaitedFor) {
+    App();
+    ImageFolder folder;
+    const std::string path = (folder.help / "pictures.hlp").string();
+    std::ofstream(path) << "<html><body><a name=\"index\"></a><h1>Pictures</h1><img src=\"pipe.png\"></body></html>";
+    int code = child_test::RunInChild(
+        [&] {
+            pd::HelpViewer viewer;
+            viewer.ShowIndex(path);
+            viewer.browser()->document()->size();
+            QApplication::processEvents();
+            if (!viewer.browser()->toPlainText().contains("Pictures")) return 1;
+            return viewer.problem().contains("not shown") ? 0 : 2;
+        },
+        10);
+    ASSERT_NE(code, 128 + SIGALRM) << "the image held the window";
+    EXPECT_EQ(code, 0) << "1: no text, 2: no notice";
 }
 
 TEST(HelpFile, HasEveryTopicTheGameAsksFor) {

@@ -5,11 +5,15 @@
 
 #include <QApplication>
 #include <QTextBrowser>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/help_file.h"
 #include "tests/support/child_process.h"
@@ -21,6 +25,7 @@
 namespace {
 
 using platform::FileError;
+using platform::HelpSimplification;
 
 std::string RandomBytes(size_t n) {
     std::mt19937 gen(7);
@@ -127,6 +132,156 @@ TEST(HelpText, TheBundledHelpFileIsWithinTheLimit) {
     std::string text;
     ASSERT_EQ(platform::ReadHelpFile(path, &text), FileError::None);
     EXPECT_EQ(platform::WithBreakableWords(text), text) << "our own help needs no breaks";
+}
+
+// ---- Markup beyond what a help file of ours uses --------------------------------------
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// The shape of some markup, read by a scanner of its own: how deep tables nest, the
+// largest span, the most rows of a table and columns (spans counted) of a row, how deep
+// elements with an end tag nest, and whether any style is left.
+struct Shape {
+    int tableDepth = 0, span = 0, rows = 0, columns = 0, nesting = 0;
+    bool style = false;
+    size_t letters = 0;  // of the text outside tags
+};
+
+Shape ShapeOf(const std::string& html) {
+    Shape shape;
+    struct Table {
+        int rows = 0, columns = 0;
+    };
+    std::vector<Table> tables;
+    std::vector<std::string> open;
+    static const std::string kEnded[] = {"a", "b", "i", "tt", "div", "span", "ul", "ol", "dl", "blockquote",
+                                         "font", "center", "em", "strong", "pre", "h1", "h2", "h3", "table"};
+    for (size_t i = 0; i < html.size();) {
+        if (html[i] != '<') {
+            if (std::isalpha(static_cast<unsigned char>(html[i]))) shape.letters++;
+            ++i;
+            continue;
+        }
+        size_t gt = html.find('>', i);
+        if (gt == std::string::npos) break;
+        std::string tag = html.substr(i + 1, gt - i - 1);
+        for (char& c : tag) c = char(std::tolower(static_cast<unsigned char>(c)));
+        i = gt + 1;
+        bool closing = !tag.empty() && tag[0] == '/';
+        std::string name = tag.substr(closing ? 1 : 0, tag.find_first_of(" \t\n/", 1) - (closing ? 1 : 0));
+        if (tag.find("style") != std::string::npos || name == "style" || name == "script") shape.style = true;
+        if (name == "table") {
+            if (closing) {
+                if (!tables.empty()) tables.pop_back();
+            } else {
+                tables.emplace_back();
+                shape.tableDepth = std::max(shape.tableDepth, int(tables.size()));
+            }
+        } else if (name == "tr" && !closing && !tables.empty()) {
+            shape.rows = std::max(shape.rows, ++tables.back().rows);
+            tables.back().columns = 0;
+        } else if ((name == "td" || name == "th") && !closing && !tables.empty()) {
+            int colspan = 1;
+            for (const char* attr : {"colspan=", "rowspan="}) {
+                size_t at = tag.find(attr);
+                if (at == std::string::npos) continue;
+                size_t v = at + std::strlen(attr);
+                if (v < tag.size() && (tag[v] == '"' || tag[v] == '\'')) ++v;
+                int value = std::atoi(tag.c_str() + v);
+                shape.span = std::max(shape.span, value);
+                if (attr[0] == 'c') colspan = std::max(1, value);
+            }
+            shape.columns = std::max(shape.columns, tables.back().columns += colspan);
+        }
+        if (std::find(std::begin(kEnded), std::end(kEnded), name) == std::end(kEnded)) continue;
+        if (!closing) {
+            open.push_back(name);
+            shape.nesting = std::max(shape.nesting, int(open.size()));
+        } else if (auto it = std::find(open.rbegin(), open.rend(), name); it != open.rend()) {
+            open.erase(std::next(it).base(), open.end());
+        }
+    }
+    return shape;
+}
+
+struct MarkupCase {
+    const char* name;
+    std::string html;
+    bool HelpSimplification::*flag;
+    size_t lettersDropped = 0;  // the text of a style sheet, which goes with it
+};
+
+void PrintTo(const MarkupCase& c, std::ostream* os) { *os << c.name; }
+
+const MarkupCase kPathologicalMarkup[] = {
+    {"NestedTablesTwentyDeep", Repeat("<table><tr><td>x", 20) + Repeat("</td></tr></table>", 20),
+     &HelpSimplification::tablesTooDeep},
+    {"NestedTablesTwentyFiveDeep", Repeat("<table><tr><td>x", 25) + Repeat("</td></tr></table>", 25),
+     &HelpSimplification::tablesTooDeep},
+    {"NestedTablesUnclosed", Repeat("<table><tr><td>x", 1000), &HelpSimplification::tablesTooDeep},
+    {"HugeSpans", "<table><tr><td colspan=100000 rowspan=\"100000\">x</td></tr></table>",
+     &HelpSimplification::spansTooLarge},
+    {"ManyWideRows", "<table>" + Repeat("<tr><td colspan=30000>x</td></tr>", 200) + "</table>",
+     &HelpSimplification::spansTooLarge},
+    {"TallAndWideGrid", "<table>" + Repeat("<tr><td>x", 3000) + "<tr>" + Repeat("<td>x", 3000) + "</table>",
+     &HelpSimplification::tablesTooLarge},
+    {"DeepDivisions", Repeat("<div>x", 4000), &HelpSimplification::nestingTooDeep},
+    {"DeepLists", Repeat("<ul><li>x", 3000), &HelpSimplification::nestingTooDeep},
+    {"DeepBold", Repeat("<b>x", 8000), &HelpSimplification::nestingTooDeep},
+    {"Styles", "<style>p { margin: 9999px }</style><p style=\"font-size: 100000px\">x</p>",
+     &HelpSimplification::stylesDropped, 9},
+    {"HugeSizes", "<table width=100000 border=100000 cellpadding=99999><tr><td><img width=100000 height=100000>x",
+     &HelpSimplification::sizesTooLarge},
+};
+
+class PathologicalMarkup : public ::testing::TestWithParam<MarkupCase> {};
+
+// Markup whose layout takes seconds or gigabytes comes out within the limits, its text
+// kept, and says what was simplified.
+TEST_P(PathologicalMarkup, ComesOutWithinTheLimitsWithItsText) {
+    const MarkupCase& c = GetParam();
+    HelpSimplification what;
+    std::string out = platform::SimplifiedHelpMarkup(c.html, &what);
+    Shape before = ShapeOf(c.html), after = ShapeOf(out);
+    EXPECT_LE(after.tableDepth, platform::kMaxHelpTableDepth);
+    EXPECT_LE(after.span, platform::kMaxHelpSpan);
+    EXPECT_LE(after.rows, platform::kMaxHelpTableRows);
+    EXPECT_LE(after.columns, platform::kMaxHelpTableColumns);
+    EXPECT_LE(after.nesting, platform::kMaxHelpNesting + platform::kMaxHelpTableDepth);
+    EXPECT_FALSE(after.style);
+    EXPECT_EQ(out.find("100000"), std::string::npos) << "a size left as it was";
+    EXPECT_EQ(after.letters, before.letters - c.lettersDropped) << "text lost (or a style sheet's kept)";
+    EXPECT_LE(out.size(), c.html.size() + 64);
+    EXPECT_TRUE(what.*(c.flag));
+    EXPECT_FALSE(platform::HelpSimplificationNotice(what).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Markup, PathologicalMarkup, ::testing::ValuesIn(kPathologicalMarkup),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HelpMarkup, OurHelpFileComesBackByteForByte) {
+    const std::string path = std::string(QUILTORA_SOURCE_DATA_DIR) + "/help/quiltora.hlp";
+    std::string text;
+    ASSERT_EQ(platform::ReadHelpFile(path, &text), FileError::None);
+    HelpSimplification what;
+    EXPECT_EQ(platform::SimplifiedHelpMarkup(text, &what), text);
+    EXPECT_FALSE(what.any());
+    EXPECT_TRUE(platform::HelpSimplificationNotice(what).empty());
+}
+
+// Tables within the limits keep every tag: two deep, spans and sizes of a sensible help file.
+TEST(HelpMarkup, MarkupWithinTheLimitsIsKept) {
+    const std::string html =
+        "<table border=1><tr><th colspan=2>Head</th></tr><tr><td rowspan=\"2\">a</td><td>"
+        "<table width=\"50%\"><tr><td>inner</td></tr></table></td></tr></table><p><b><i>x</i></b></p>"
+        "<!-- <table><table><table> -->";
+    HelpSimplification what;
+    EXPECT_EQ(platform::SimplifiedHelpMarkup(html, &what), html);
+    EXPECT_FALSE(what.any());
 }
 
 std::string CaseName(const ::testing::TestParamInfo<HelpCase>& info) { return info.param.name; }

@@ -1,7 +1,10 @@
 #include "platform/desktop/help_viewer.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +18,7 @@
 #include <system_error>
 
 #include "platform/data_path.h"
+#include "platform/file_access.h"
 #include "platform/help_file.h"
 
 namespace platform::desktop {
@@ -53,6 +57,53 @@ QString HelpTopicHtml(const QString& html, const QString& keyword) {
     return {};
 }
 
+void HelpBrowser::setFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::path canonical = folder.empty() ? std::filesystem::path() : std::filesystem::canonical(folder, ec);
+    folder_ = ec ? std::string() : canonical.string();
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
+    // A resource not loaded is still answered (an empty one): the text layout would look
+    // for it itself otherwise, in any file the name names, a FIFO included, or decode a
+    // data: address of any size.
+    auto refuse = [&] {
+        refused_ << name.toString();
+        if (onRefused_) onRefused_();
+        if (type == QTextDocument::ImageResource) {
+            QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
+            blank.fill(Qt::transparent);
+            return QVariant(blank);
+        }
+        return QVariant(type == QTextDocument::StyleSheetResource ? QVariant(QString()) : QVariant(QByteArray()));
+    };
+    if (type != QTextDocument::ImageResource || folder_.empty()) return refuse();
+    if (!name.scheme().isEmpty() && name.scheme() != QStringLiteral("file")) return refuse();
+    if (name.hasQuery() || name.path().isEmpty()) return refuse();
+    std::filesystem::path wanted(name.path().toStdString());
+    if (wanted.is_relative()) wanted = std::filesystem::path(folder_) / wanted;
+    // Where the name leads once every link is followed, which must be in the folder; the
+    // kind of file is read without opening it.
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::canonical(wanted, ec);
+    if (ec) return refuse();
+    std::filesystem::path rel = file.lexically_relative(folder_);
+    if (rel.empty() || *rel.begin() == "..") return refuse();
+    if (!std::filesystem::is_regular_file(file, ec) || ec) return refuse();
+    std::string bytes;
+    if (ReadRegularFile(file.string(), size_t(kMaxHelpImageBytes), &bytes) != FileError::None) return refuse();
+    QByteArray data(bytes.data(), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(int(4ll * kMaxHelpImageSide * kMaxHelpImageSide / (1024 * 1024)) + 1);
+    // The size in the file's header, read before any pixel is.
+    QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxHelpImageSide || size.height() > kMaxHelpImageSide) return refuse();
+    QImage image = reader.read();
+    if (image.isNull()) return refuse();
+    return QVariant(image);
+}
+
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" Help"));
     resize(640, 560);
@@ -76,7 +127,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     problem_->setWordWrap(true);
     problem_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; padding: 6px; }"));
     problem_->hide();
-    browser_ = new QTextBrowser(this);
+    browser_ = new HelpBrowser(this);
+    browser_->setOnRefused([this] { ReportNotice(); });
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
     layout->addLayout(buttons);
@@ -99,6 +151,16 @@ void HelpViewer::Report(const QString& text) {
     problem_->setVisible(!text.isEmpty());
 }
 
+void HelpViewer::ReportNotice() {
+    QStringList parts;
+    if (!notice_.isEmpty()) parts << notice_;
+    const QStringList& refused = browser_->refused();
+    if (!refused.isEmpty())
+        parts << QStringLiteral("Images that are not regular files in the help folder are not shown (%1).")
+                     .arg(refused.first().left(80) + (refused.size() > 1 ? QStringLiteral(" and others") : QString()));
+    Report(parts.join(QLatin1Char(' ')));
+}
+
 void HelpViewer::Raise() {
     show();
     raise();
@@ -110,8 +172,10 @@ bool HelpViewer::Load(const std::string& file) {
     if (path.empty()) {
         loadedPath_.clear();
         html_.clear();
+        notice_.clear();
         current_.clear();
         history_.clear();
+        browser_->setFolder(std::string());
         browser_->clear();
         back_->setEnabled(false);
         Report(QStringLiteral("The help file %1 cannot be found. It belongs in the current folder or in "
@@ -125,20 +189,29 @@ bool HelpViewer::Load(const std::string& file) {
         if (error != FileError::None) {
             loadedPath_.clear();
             html_.clear();
+            notice_.clear();
             current_.clear();
             history_.clear();
+            browser_->setFolder(std::string());
             browser_->clear();
             back_->setEnabled(false);
             Report(QString::fromStdString(HelpFileProblem(error, path)));
             return false;
         }
-        text = WithBreakableWords(text);
+        // Markup beyond what our help uses is simplified before the text layout sees it:
+        // its time and memory grow far faster than the file (nested tables, spans).
+        HelpSimplification simplified;
+        text = WithBreakableWords(SimplifiedHelpMarkup(text, &simplified));
         html_ = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        notice_ = QString::fromStdString(HelpSimplificationNotice(simplified));
         loadedPath_ = path;
+        std::error_code ec;
+        browser_->setFolder(std::filesystem::absolute(path, ec).parent_path().string());
         current_.clear();
         history_.clear();
     }
-    Report(QString());
+    browser_->clearRefused();
+    ReportNotice();
     return true;
 }
 
@@ -148,7 +221,9 @@ bool HelpViewer::ShowTopic(const QString& keyword, bool remember) {
     if (remember && !current_.isEmpty() && current_.compare(keyword, Qt::CaseInsensitive) != 0)
         history_.push_back(current_);
     current_ = keyword;
+    browser_->clearRefused();
     browser_->setHtml(topic);
+    ReportNotice();
     browser_->moveCursor(QTextCursor::Start);
     browser_->verticalScrollBar()->setValue(0);
     back_->setEnabled(!history_.isEmpty());
@@ -159,7 +234,7 @@ bool HelpViewer::ShowTopic(const QString& keyword, bool remember) {
 void HelpViewer::LinkClicked(const QUrl& url) {
     // Only links between topics of the file: nothing leaves the help window.
     if (!url.scheme().isEmpty() || !url.path().isEmpty() || !url.hasFragment()) return;
-    if (ShowTopic(url.fragment(), true)) Report(QString());
+    ShowTopic(url.fragment(), true);
 }
 
 void HelpViewer::GoBack() {
@@ -171,6 +246,7 @@ void HelpViewer::GoBack() {
 void HelpViewer::ShowIndex(const std::string& file) {
     if (!Load(file) || !ShowTopic(QStringLiteral("index"), true)) {
         if (!html_.isEmpty()) {
+            browser_->clearRefused();
             browser_->setHtml(html_);  // a file without an index topic is shown whole
             Report(QStringLiteral("The help file has no index topic."));
         }

@@ -6,10 +6,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTextBrowser>
 #include <QWidget>
+#include <functional>
 #include <string>
 
-class QTextBrowser;
 class QLabel;
 class QPushButton;
 class QUrl;
@@ -24,6 +25,31 @@ std::string FindHelpFile(const std::string& name);
 // ignored) to the next <hr> or the end of the body. Empty when no topic has the keyword.
 QString HelpTopicHtml(const QString& html, const QString& keyword);
 
+// An image the help file names is read only from a regular file in the help file's own
+// folder, of no more than these; anything else (another folder, a FIFO, a device, a data:
+// or network address, a style sheet) is not loaded, and shows as nothing.
+constexpr qint64 kMaxHelpImageBytes = 256 * 1024;
+constexpr int kMaxHelpImageSide = 1024;
+
+// The text browser of the help window: its resources come only from the help folder
+// (see above), never from wherever the text layout would look for them itself.
+class HelpBrowser : public QTextBrowser {
+public:
+    explicit HelpBrowser(QWidget* parent = nullptr) : QTextBrowser(parent) {}
+    // The folder of the help file shown ("" when none: nothing is loaded).
+    void setFolder(const std::string& folder);
+    QVariant loadResource(int type, const QUrl& name) override;
+    // The names asked for and not loaded since the last clearRefused(); told to `onRefused`.
+    const QStringList& refused() const { return refused_; }
+    void clearRefused() { refused_.clear(); }
+    void setOnRefused(std::function<void()> f) { onRefused_ = std::move(f); }
+
+private:
+    std::string folder_;
+    QStringList refused_;
+    std::function<void()> onRefused_;
+};
+
 class HelpViewer : public QWidget {
 public:
     explicit HelpViewer(QWidget* parent = nullptr);
@@ -33,7 +59,7 @@ public:
     void ShowIndex(const std::string& file);
     void ShowKey(const std::string& file, const std::string& key);
 
-    QTextBrowser* browser() const { return browser_; }
+    HelpBrowser* browser() const { return browser_; }
     // The report line above the text ("" when all is well).
     QString problem() const;
     // The keyword of the topic shown ("" when none).
@@ -49,15 +75,19 @@ private:
     void LinkClicked(const QUrl& url);
     void GoBack();
     void Report(const QString& text);
+    // What is said of the file shown, when all else is well: what of its markup was
+    // simplified, which images were not loaded.
+    void ReportNotice();
     void Raise();
 
-    QTextBrowser* browser_;
+    HelpBrowser* browser_;
     QLabel* problem_;
     QPushButton* contents_;
     QPushButton* back_;
     QPushButton* close_;
     std::string loadedPath_;
     QString html_;
+    QString notice_;  // of the markup simplified
     QString current_;
     QStringList history_;
 };

@@ -793,7 +793,13 @@ void QtBackend::ControlChanged(HWND hctl) {
 bool QtBackend::WaitForInput() {
     // Runs the toolkit until one of our handlers posted a message for the game.
     posted_ = false;
-    while (!posted_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!posted_) {
+        // The game's loop is no event loop of Qt's: the closed dialogs and windows left to
+        // deleteLater() would never go (each keeps its native window and buffers). Here no
+        // handler of ours is running, so they go now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     return true;
 }
 

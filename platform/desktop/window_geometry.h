@@ -24,9 +24,18 @@ QRect HelpGeometry(const QRect& available, int top);
 // platforms always have one (a Wayland compositor, the offscreen platform's own).
 bool WindowManagerRunning();
 
+// The free area of the screen that shows most of a rectangle (the primary screen's when
+// none shows any of it).
+QRect ScreenAvailableFor(const QRect& r);
+
+// A rectangle no larger than the free area and moved into it, as little as it takes.
+QRect FitOnScreen(const QRect& r, const QRect& available);
+
 // Puts a widget where it was last time (key: "window", "help"); false when nothing is
-// remembered or what is remembered cannot be used. A remembered maximised state is set on
-// the widget, for its show() to take.
+// remembered or what is remembered cannot be used (no size, or a settings file that is no
+// regular file). A size beyond the screens is taken back to the free area of the screen,
+// and a place off the screens moved onto it. A remembered maximised state is set on the
+// widget, for its show() to take.
 bool RestoreGeometry(QWidget* widget, const QString& key);
 void SaveGeometry(QWidget* widget, const QString& key);
 
