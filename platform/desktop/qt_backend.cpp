@@ -504,8 +504,13 @@ DialogWindow::DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int fa
             case ControlKind::Edit: {
                 auto* e = new QLineEdit(Q(c->text), this);
                 if (c->style & ES_CENTER) e->setAlignment(Qt::AlignCenter);
-                // The game shows the position here and never reads it back.
-                e->setReadOnly(true);
+                // What the player types is the control's text, as the dialog reads it;
+                // Enter then reaches the dialog (the line edit lets it through).
+                connect(e, &QLineEdit::textEdited, this, [this, hctl](const QString& text) {
+                    if (ended) return;
+                    SetControlTextFromUser(hctl, text.toStdString());
+                    backend_->Posted(true);
+                });
                 w = e;
                 break;
             }
@@ -557,7 +562,7 @@ void DialogWindow::ControlChanged(HWND hctl) {
     w->setEnabled(IsWindowEnabled(hctl));
     if (auto* b = dynamic_cast<QPushButton*>(w))
         b->setText(Q(c->text));
-    else if (auto* e = dynamic_cast<QLineEdit*>(w))
+    else if (auto* e = dynamic_cast<QLineEdit*>(w); e && e->text() != Q(c->text))
         e->setText(Q(c->text));
     else if (auto* l = dynamic_cast<QLabel*>(w); l && c->control == ControlKind::Text)
         l->setText(Q(c->text));
