@@ -62,6 +62,37 @@ INSTANTIATE_TEST_SUITE_P(Scripts, WithoutADriver,
                                            FailCase{"NoCueNoLine", "SsS", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Ready is asked when the player switches sound on: it opens the device then, so that a
+// failure is known at once; a later cue plays on the device it opened.
+TEST(SdlPlayer, ReadyOpensTheDeviceAndACueThenPlaysOnIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<std::string> lines;
+    pd::SdlAudio audio([&](const std::string& line) { lines.push_back(line); });
+    audio.SoundSwitched(true);
+    EXPECT_TRUE(audio.Ready());
+    EXPECT_TRUE(audio.Ready());
+    EXPECT_TRUE(audio.Play(Cue()));
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(audio.failure().empty());
+}
+
+TEST(SdlPlayer, ReadyWithoutADriverSaysWhyOnceUntilSwitchedOffAndOn) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::vector<std::string> lines;
+    pd::SdlAudio audio([&](const std::string& line) { lines.push_back(line); });
+    audio.SoundSwitched(true);
+    EXPECT_FALSE(audio.Ready());
+    EXPECT_NE(audio.failure().find("no audio driver"), std::string::npos) << audio.failure();
+    EXPECT_FALSE(audio.Ready());
+    EXPECT_FALSE(audio.Play(Cue()));
+    EXPECT_EQ(lines.size(), 1u);
+    audio.SoundSwitched(false);
+    audio.SoundSwitched(true);
+    EXPECT_TRUE(audio.failure().empty()) << "switched on again: nothing is known yet";
+    EXPECT_FALSE(audio.Ready());
+    EXPECT_EQ(lines.size(), 2u);
+}
+
 TEST(SdlPlayer, WithoutTheLibraryPlaysNothingAndSaysSoOnce) {
     setenv("QUILTORA_SDL2_LIBRARY", "/nonexistent/libSDL2-2.0.so.0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

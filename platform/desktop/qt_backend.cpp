@@ -783,9 +783,42 @@ void QtBackend::CaptionChanged(HWND hwnd, const std::string& text) {
 }
 
 void QtBackend::MenuChanged(HMENU hmenu) {
-    if (audio_ && soundSwitch_)
-        if (const MenuItem* item = FindMenuItem(hmenu, soundSwitch_)) audio_->SoundSwitched(item->checked);
+    if (audio_ && soundSwitch_) {
+        if (const MenuItem* item = FindMenuItem(hmenu, soundSwitch_)) {
+            const bool switchedOn = item->checked && !soundChecked_;
+            soundChecked_ = item->checked;
+            audio_->SoundSwitched(item->checked);
+            // The device is opened when the player switches sound on, so that a missing
+            // one is told at once rather than at some later cue.
+            if (switchedOn && !audio_->Ready()) SoundUnavailable();
+        }
+    }
     if (main_ && GetMenu(main_->hwnd()) == hmenu) main_->RefreshMenu();
+}
+
+void QtBackend::SoundUnavailable() {
+    if (!soundChecked_ || soundOffDue_) return;
+    soundOffDue_ = true;
+}
+
+void QtBackend::TellOfSound() {
+    if (!main_ || !dialogs_.empty() || !main_->isVisible()) return;  // after the dialog, not over it
+    if (soundOffDue_) {
+        soundOffDue_ = false;
+        soundNoticeDue_ = true;
+        // Switched off by the game's own command, as the player would: its check mark and
+        // its setting stay one. The notice follows once the game has done it.
+        if (soundChecked_ && PostMenuCommand(main_->hwnd(), soundSwitch_)) {
+            posted_ = true;
+            return;
+        }
+    }
+    if (!soundNoticeDue_) return;
+    soundNoticeDue_ = false;
+    MessageBox(main_->hwnd(),
+               "No sound can be played: " + audio_->failure() +
+                   ".\nSound is switched off; switching it on again tries once more.",
+               QGuiApplication::applicationDisplayName().toStdString(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void QtBackend::ControlChanged(HWND hctl) {
@@ -798,6 +831,7 @@ void QtBackend::ControlChanged(HWND hctl) {
 bool QtBackend::WaitForInput() {
     // Runs the toolkit until one of our handlers posted a message for the game.
     posted_ = false;
+    TellOfSound();
     while (!posted_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return true;
 }
@@ -924,7 +958,7 @@ void QtBackend::Help(HWND, const std::string& helpFile, UINT command, const std:
 }
 
 void QtBackend::PlaySound(const std::string& path) {
-    if (audio_) audio_->Play(path);
+    if (audio_ && !audio_->Play(path) && !audio_->failure().empty()) SoundUnavailable();
 }
 
 }  // namespace platform::desktop
