@@ -67,6 +67,10 @@ void CommandSelect(HWND hwnd) {
                             ".\nThe pictures to keep are held in the game's state folder;\nthe next save or "
                             "deletion in it completes the change.",
                             "!! ERROR !!", MB_ICONSTOP);
+            } else if (nResult == PIC_DELETE_FILE_GONE) {
+                // Removed or renamed by another program while the dialog was open.
+                FileMessage(hwnd, "The pictures could not be deleted from ",
+                            ".\nThe file no longer exists; nothing was deleted.", "!! ERROR !!", MB_ICONSTOP);
             } else if (nResult != PIC_DELETE_OK) {
                 FileMessage(hwnd, "The pictures could not be deleted from ", ".\nThe file was left as it was.",
                             "!! ERROR !!", MB_ICONSTOP);

@@ -82,7 +82,8 @@ int RewriteWithoutMarked(int count) {
     // The file a symbolic link leads to is the one rewritten, and its lock the one held.
     const std::string target = platform::ResolvedPath(szFile);
     HFILE hf = platform::OpenLocked(target.c_str(), OF_READWRITE);  // a file we may not write stays
-    if (hf == HFILE_ERROR) return PIC_DELETE_FAILED;
+    if (hf == HFILE_ERROR)
+        return platform::LastFileError() == platform::FileError::Missing ? PIC_DELETE_FILE_GONE : PIC_DELETE_FAILED;
     int result = PIC_DELETE_FAILED;
     platform::RemoveStaleTempFiles(target.c_str());
     std::string old;

@@ -41,6 +41,8 @@ echo "browser test: two pieces placed, Ctrl+Z takes one back"
 play undo_key || status=1
 echo "browser test: the sound cues through Web Audio"
 play sounds --sounds || status=1
+echo "browser test: a number typed in Select Picture, then Enter"
+play select_by_number || status=1
 echo "browser test: Save Mode, save, reload"
 play save_and_reload --compare-file ANIMALS.QUI || status=1
 exit $status

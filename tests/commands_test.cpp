@@ -372,6 +372,65 @@ TEST(DeleteMarked, APictureAnotherProgramRemovedMeanwhileIsReported) {
         {"/a"});
 }
 
+// The file goes away while Select Picture is open (another program removed or renamed
+// it): Delete writes nothing, creates nothing, and says the file is gone rather than that
+// it was left as it was.
+struct VanishCase {
+    const char* name;
+    void (*vanish)(const std::string& path);
+};
+
+void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name; }
+
+class DeleteOnAVanishedFile : public ::testing::TestWithParam<VanishCase> {};
+
+TEST_P(DeleteOnAVanishedFile, SaysTheFileNoLongerExistsAndWritesNothing) {
+    const VanishCase c = GetParam();
+    Play(
+        [c](HeadlessGame& game, HeadlessBackend& s) {
+            std::string path = game.WriteFile("pics.qui", PictureFileBytes(3));
+            const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+            s.ChooseFile(path);
+            s.MenuCommand(IDM_OPEN);
+            s.PressInDialog("SELPIC", 200);  // marks the first picture
+            s.Do([c, path] { c.vanish(path); });
+            s.AnswerMessageBox(IDYES);
+            s.PressInDialog("SELPIC", IDOK);
+            s.Do([&game, path, folder] {
+                const auto& boxes = game.Record().MessageBoxes();
+                ASSERT_EQ(boxes.size(), 2u);
+                ExpectMessage(boxes[1],
+                              "The pictures could not be deleted from " + Upper(path) +
+                                  ".\nThe file no longer exists; nothing was deleted.",
+                              "!! ERROR !!", MB_ICONSTOP);
+                EXPECT_FALSE(std::filesystem::exists(path)) << "no file was made in its place";
+                for (const auto& e : std::filesystem::directory_iterator(folder)) {
+                    const std::string name = e.path().filename().string();
+                    EXPECT_TRUE(name == "pics.qui" || name.find("pics.qui") == std::string::npos)
+                        << "left beside it: " << name;
+                }
+                for (int i = 0; i < MAXPICS; i++) EXPECT_EQ(nDeleteFlag[i], 0);
+                EXPECT_EQ(nDelFlag, 0);
+            });
+        },
+        {"/a"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletion, DeleteOnAVanishedFile,
+    ::testing::Values(VanishCase{"Removed", [](const std::string& p) { std::filesystem::remove(p); }},
+                      VanishCase{"RenamedAway",
+                                 [](const std::string& p) {
+                                     std::filesystem::rename(p, std::filesystem::path(p).parent_path() / "moved.bin");
+                                 }},
+                      VanishCase{"ItsLinkLeadsNowhere",
+                                 [](const std::string& p) {
+                                     // A symbolic link left behind by a file that was removed.
+                                     std::filesystem::remove(p);
+                                     std::filesystem::create_symlink(std::filesystem::path(p).parent_path() / "gone.bin", p);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Save ---------------------------------------------------------------------------------
 
 // New..., then all seven pieces into the left half: Save becomes available.

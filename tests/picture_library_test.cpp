@@ -505,6 +505,17 @@ TEST_F(PictureLibrary, DeleteWithoutAFileFails) {
     EXPECT_EQ(nDeleteFlag[1], 0);
 }
 
+// Removed after the load: nothing is made in its place, and the caller can say so.
+TEST_F(PictureLibrary, DeleteOnAFileThatWasRemovedSaysItIsGone) {
+    Write(PictureFile(4));
+    nPicCnt = (int16_t)LoadPics();
+    std::filesystem::remove(file);
+    nDeleteFlag[0] = 1;
+    EXPECT_EQ(DeletePics(), PIC_DELETE_FILE_GONE);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(nDeleteFlag[0], 0);
+}
+
 TEST_F(PictureLibrary, DeleteRefusesAFileThatIsNoLongerAPictureFile) {
     Write(PictureFile(4));
     nPicCnt = (int16_t)LoadPics();

@@ -82,6 +82,37 @@ TEST(SdlPlayer, ReturnsOnlyOnceTheCueHasPlayedToItsEnd) {
     EXPECT_GE(took, sound.Seconds() * 0.9) << "Play came back before the sound had played";
 }
 
+// Ready is asked when the player switches sound on: it opens the device then, so that a
+// failure is known at once; a later cue plays on the device it opened.
+TEST(SdlPlayer, ReadyOpensTheDeviceAndACueThenPlaysOnIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<std::string> lines;
+    pd::SdlAudio audio([&](const std::string& line) { lines.push_back(line); });
+    audio.SoundSwitched(true);
+    EXPECT_TRUE(audio.Ready());
+    EXPECT_TRUE(audio.Ready());
+    EXPECT_TRUE(audio.Play(Cue()));
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(audio.failure().empty());
+}
+
+TEST(SdlPlayer, ReadyWithoutADriverSaysWhyOnceUntilSwitchedOffAndOn) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::vector<std::string> lines;
+    pd::SdlAudio audio([&](const std::string& line) { lines.push_back(line); });
+    audio.SoundSwitched(true);
+    EXPECT_FALSE(audio.Ready());
+    EXPECT_NE(audio.failure().find("no audio driver"), std::string::npos) << audio.failure();
+    EXPECT_FALSE(audio.Ready());
+    EXPECT_FALSE(audio.Play(Cue()));
+    EXPECT_EQ(lines.size(), 1u);
+    audio.SoundSwitched(false);
+    audio.SoundSwitched(true);
+    EXPECT_TRUE(audio.failure().empty()) << "switched on again: nothing is known yet";
+    EXPECT_FALSE(audio.Ready());
+    EXPECT_EQ(lines.size(), 2u);
+}
+
 TEST(SdlPlayer, WithoutTheLibraryPlaysNothingAndSaysSoOnce) {
     setenv("QUILTORA_SDL2_LIBRARY", "/nonexistent/libSDL2-2.0.so.0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -15,6 +15,8 @@
 //   key VK [KEYS]             a key press (virtual-key code, 90 for Z) with MK_SHIFT / MK_CONTROL
 //   choose-file NAME          the answer of the file dialog that the gesture before opened:
 //                             NAME in the current folder
+//   type TEMPLATE ID TEXT     the player types TEXT (no spaces) into edit box ID of the
+//                             open dialog TEMPLATE, in place of what it showed
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +89,13 @@ int main(int argc, char** argv) {
             std::string name;
             words >> name;
             backend.ChooseFile((std::filesystem::current_path() / name).string());
+            continue;
+        }
+        if (verb == "type") {
+            std::string name, text;
+            int id = 0;
+            words >> name >> id >> text;
+            backend.TypeInDialog(name, id, text);
             continue;
         }
         if (verb == "key") {

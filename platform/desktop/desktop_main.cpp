@@ -50,8 +50,10 @@ QIcon FindProgramIcon(const ProgramIdentity& program) {
 }  // namespace
 
 void ApplyProgramIdentity(const ProgramIdentity& program) {
+    // The name only, and no display name: Qt would add a display name to every title it
+    // hands the window system ("QUILTORAs - FILE — QUILTORAs"), while the game's caption
+    // names the program itself. Without one, the name stands where a title is empty.
     QApplication::setApplicationName(QString::fromStdString(program.displayName));
-    QApplication::setApplicationDisplayName(QString::fromStdString(program.displayName));
     QApplication::setDesktopFileName(QString::fromStdString(program.name));
     // Every window of the program (dialogs, message boxes, help) carries its icon.
     QApplication::setWindowIcon(FindProgramIcon(program));

@@ -504,8 +504,13 @@ DialogWindow::DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int fa
             case ControlKind::Edit: {
                 auto* e = new QLineEdit(Q(c->text), this);
                 if (c->style & ES_CENTER) e->setAlignment(Qt::AlignCenter);
-                // The game shows the position here and never reads it back.
-                e->setReadOnly(true);
+                // What the player types is the control's text, as the dialog reads it;
+                // Enter then reaches the dialog (the line edit lets it through).
+                connect(e, &QLineEdit::textEdited, this, [this, hctl](const QString& text) {
+                    if (ended) return;
+                    SetControlTextFromUser(hctl, text.toStdString());
+                    backend_->Posted(true);
+                });
                 w = e;
                 break;
             }
@@ -557,7 +562,7 @@ void DialogWindow::ControlChanged(HWND hctl) {
     w->setEnabled(IsWindowEnabled(hctl));
     if (auto* b = dynamic_cast<QPushButton*>(w))
         b->setText(Q(c->text));
-    else if (auto* e = dynamic_cast<QLineEdit*>(w))
+    else if (auto* e = dynamic_cast<QLineEdit*>(w); e && e->text() != Q(c->text))
         e->setText(Q(c->text));
     else if (auto* l = dynamic_cast<QLabel*>(w); l && c->control == ControlKind::Text)
         l->setText(Q(c->text));
@@ -778,9 +783,42 @@ void QtBackend::CaptionChanged(HWND hwnd, const std::string& text) {
 }
 
 void QtBackend::MenuChanged(HMENU hmenu) {
-    if (audio_ && soundSwitch_)
-        if (const MenuItem* item = FindMenuItem(hmenu, soundSwitch_)) audio_->SoundSwitched(item->checked);
+    if (audio_ && soundSwitch_) {
+        if (const MenuItem* item = FindMenuItem(hmenu, soundSwitch_)) {
+            const bool switchedOn = item->checked && !soundChecked_;
+            soundChecked_ = item->checked;
+            audio_->SoundSwitched(item->checked);
+            // The device is opened when the player switches sound on, so that a missing
+            // one is told at once rather than at some later cue.
+            if (switchedOn && !audio_->Ready()) SoundUnavailable();
+        }
+    }
     if (main_ && GetMenu(main_->hwnd()) == hmenu) main_->RefreshMenu();
+}
+
+void QtBackend::SoundUnavailable() {
+    if (!soundChecked_ || soundOffDue_) return;
+    soundOffDue_ = true;
+}
+
+void QtBackend::TellOfSound() {
+    if (!main_ || !dialogs_.empty() || !main_->isVisible()) return;  // after the dialog, not over it
+    if (soundOffDue_) {
+        soundOffDue_ = false;
+        soundNoticeDue_ = true;
+        // Switched off by the game's own command, as the player would: its check mark and
+        // its setting stay one. The notice follows once the game has done it.
+        if (soundChecked_ && PostMenuCommand(main_->hwnd(), soundSwitch_)) {
+            posted_ = true;
+            return;
+        }
+    }
+    if (!soundNoticeDue_) return;
+    soundNoticeDue_ = false;
+    MessageBox(main_->hwnd(),
+               "No sound can be played: " + audio_->failure() +
+                   ".\nSound is switched off; switching it on again tries once more.",
+               QGuiApplication::applicationDisplayName().toStdString(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void QtBackend::ControlChanged(HWND hctl) {
@@ -793,6 +831,7 @@ void QtBackend::ControlChanged(HWND hctl) {
 bool QtBackend::WaitForInput() {
     // Runs the toolkit until one of our handlers posted a message for the game.
     posted_ = false;
+    TellOfSound();
     while (!posted_) {
         // The game's loop is no event loop of Qt's: the closed dialogs and windows left to
         // deleteLater() would never go (each keeps its native window and buffers). Here no
@@ -925,7 +964,7 @@ void QtBackend::Help(HWND, const std::string& helpFile, UINT command, const std:
 }
 
 void QtBackend::PlaySound(const std::string& path) {
-    if (audio_) audio_->Play(path);
+    if (audio_ && !audio_->Play(path) && !audio_->failure().empty()) SoundUnavailable();
 }
 
 }  // namespace platform::desktop

@@ -195,6 +195,10 @@ public:
 private:
     // Lets the main window's first paint reach the screen before a first dialog opens.
     void ShowBoardFirst();
+    // No sound can be played while Sound is on: it is switched off, and the player told,
+    // once the game is back in its main loop (TellOfSound).
+    void SoundUnavailable();
+    void TellOfSound();
     SdlAudio* audio_;
     GameWindow* main_ = nullptr;
     std::vector<DialogWindow*> dialogs_;
@@ -206,6 +210,9 @@ private:
     bool firstPainted_ = false;
     bool shown_ = false;
     UINT soundSwitch_ = 0;
+    bool soundChecked_ = false;  // the sound switch's check mark, as last seen
+    bool soundOffDue_ = false;   // Sound is to be switched off: no sound can play
+    bool soundNoticeDue_ = false;
     bool rememberGeometry_ = false;  // the window's size is the player's (a window manager runs)
 };
 

@@ -9,6 +9,17 @@
 
 namespace platform::desktop {
 
+namespace {
+
+Uint16 SdlFormat(WaveSampleFormat format) {
+    return format == WaveSampleFormat::U8    ? AUDIO_U8
+           : format == WaveSampleFormat::S16 ? AUDIO_S16LSB
+           : format == WaveSampleFormat::S32 ? AUDIO_S32LSB
+                                             : AUDIO_F32LSB;
+}
+
+}  // namespace
+
 SdlAudio::SdlAudio(std::function<void(const std::string&)> report) : report_(std::move(report)) {}
 
 SdlAudio::~SdlAudio() {
@@ -20,7 +31,8 @@ bool SdlAudio::LibraryLoaded() { return SdlLibraryLoaded(); }
 
 void SdlAudio::Fail(const std::string& why) {
     failed_ = true;
-    std::string line = "Sound is unavailable: " + why + ". Switch Sound off and on to try again.";
+    failure_ = why;
+    std::string line = "Sound is unavailable: " + why + ". Switching Sound on again tries once more.";
     if (report_)
         report_(line);
     else
@@ -51,9 +63,43 @@ bool SdlAudio::available() {
 void SdlAudio::SoundSwitched(bool on) {
     if (on && !soundOn_ && failed_) {
         failed_ = false;
+        failure_.clear();
         if (!ready_) tried_ = false;
     }
     soundOn_ = on;
+}
+
+bool SdlAudio::Ready() {
+    if (!available()) return false;
+    if (device_) return true;
+    // Opened in the format of the default sound, which every sound of the game shares;
+    // another is converted to it.
+    WaveSound sound;
+    const std::string fallback = FindDataFile("sounds/default.wav");
+    if (fallback.empty() || !ReadWaveFile(fallback, &sound)) {
+        sound.rate = 22050;
+        sound.channels = 1;
+        sound.format = WaveSampleFormat::S16;
+    }
+    return OpenDevice(sound.rate, SdlFormat(sound.format), Uint8(sound.channels));
+}
+
+bool SdlAudio::OpenDevice(int freq, uint16_t format, uint8_t channels) {
+    SDL_AudioSpec want{};
+    want.freq = freq;
+    want.format = format;
+    want.channels = channels;
+    want.callback = nullptr;  // queued audio
+    want.samples = 1024;
+    device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!device_) {
+        Fail(std::string("no audio device can be opened (") + sdl_->GetError() + ")");
+        return false;
+    }
+    freq_ = freq;
+    format_ = format;
+    channels_ = channels;
+    return true;
 }
 
 bool SdlAudio::Play(const std::string& path) {
@@ -74,27 +120,12 @@ SdlAudio::Outcome SdlAudio::PlayFile(const std::string& path) {
     SDL_AudioSpec wav{};
     wav.freq = sound.rate;
     wav.channels = Uint8(sound.channels);
-    wav.format = sound.format == WaveSampleFormat::U8    ? AUDIO_U8
-                 : sound.format == WaveSampleFormat::S16 ? AUDIO_S16LSB
-                 : sound.format == WaveSampleFormat::S32 ? AUDIO_S32LSB
-                                                         : AUDIO_F32LSB;
+    wav.format = SdlFormat(sound.format);
     const Uint8* buffer = reinterpret_cast<const Uint8*>(sound.samples.data());
     Uint32 length = Uint32(sound.samples.size());
 
-    // The device is opened once, in the format of the first sound.
-    if (!device_) {
-        SDL_AudioSpec want = wav;
-        want.callback = nullptr;  // queued audio
-        want.samples = 1024;
-        device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (!device_) {
-            Fail(std::string("no audio device can be opened (") + sdl_->GetError() + ")");
-            return Outcome::DeviceFailed;
-        }
-        freq_ = wav.freq;
-        format_ = wav.format;
-        channels_ = wav.channels;
-    }
+    // The device is opened once: unless Ready opened it, in the format of the first sound.
+    if (!device_ && !OpenDevice(wav.freq, wav.format, wav.channels)) return Outcome::DeviceFailed;
     // A sound of another format is converted to the device's.
     std::vector<Uint8> converted;
     if (wav.freq != freq_ || wav.format != format_ || wav.channels != channels_) {

@@ -20,6 +20,25 @@ inline std::string Utf8FromLatin1(const std::string& s) {
     return out;
 }
 
+// What the page hands back (UTF-8) in the game's Latin-1; a character beyond it becomes '?'.
+inline std::string Latin1FromUtf8(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        if (i + length > s.size()) length = s.size() - i;
+        if (length == 1) {
+            out += c < 0x80 ? char(c) : '?';
+        } else if (length == 2 && c <= 0xC3 && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+            out += char(((c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F));
+        } else {
+            out += '?';
+        }
+        i += length;
+    }
+    return out;
+}
+
 // A JSON string literal, quotes included, of a Latin-1 text.
 inline std::string JsonString(const std::string& latin1) {
     std::string s = Utf8FromLatin1(latin1);

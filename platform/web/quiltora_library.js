@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     pending: false,  // an event arrived while the game was not waiting
     answer: 0,       // the answer of the modal service open (0: none yet)
     answerText: '',
+    editText: '',    // what the player typed into an edit box, until the game reads it
     dialogs: {},     // hdlg -> dialog element
     factor: 1,       // CSS pixels per dialog pixel (a whole number of device pixels)
     scale: 1,        // CSS pixels per board pixel
@@ -377,9 +378,16 @@ mergeInto(LibraryManager.library, {
         });
       } else if (c.kind === 'edit') {
         e = QW.el('input');
-        e.readOnly = true;
+        e.type = 'text';
+        e.spellcheck = false;
         e.value = c.text;
         if (c.center) e.style.textAlign = 'center';
+        // What the player types is the control's text, as the dialog reads it; Enter
+        // reaches the dialog as a key (the page's key handler).
+        e.addEventListener('input', function() {
+          QW.editText = e.value;
+          if (Module._qw_edit_changed(c.hctl)) QW.notify();
+        });
       } else if (c.kind === 'text') {
         e = QW.el('div', 'static', QW.plain(c.text));
         e.style.textAlign = c.align;
@@ -433,6 +441,10 @@ mergeInto(LibraryManager.library, {
     else if (e.tagName === 'INPUT') { e.value = s; e.disabled = !enabled; }
     else if (e.classList.contains('static')) e.textContent = QW.plain(s);
   },
+
+  // The text of the edit box the player just typed into (qw_edit_changed asks for it).
+  qw_edit_text__deps: ['$QW'],
+  qw_edit_text: function(buf, size) { stringToUTF8(QW.editText, buf, size); },
 
   qw_answer: function() { return QW.answer; },
   qw_answer_text: function(buf, size) { stringToUTF8(QW.answerText, buf, size); },

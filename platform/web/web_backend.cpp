@@ -31,6 +31,7 @@ void qw_close_dialog(int hdlg);
 void qw_update_control(int hdlg, int hctl, const char* text, int enabled);
 int qw_answer();
 void qw_answer_text(char* buf, int size);
+void qw_edit_text(char* buf, int size);
 void qw_message_box(const char* text, const char* caption, int style);
 void qw_file_dialog(const char* json);
 void qw_play_sound(const uint8_t* data, int size);
@@ -370,6 +371,16 @@ EMSCRIPTEN_KEEPALIVE int qw_menu(int id) {
 EMSCRIPTEN_KEEPALIVE int qw_dialog_button(int hdlg, int id) {
     auto* b = CurrentWebBackend();
     return b && b->Posted(platform::PressDialogButton(HWND(hdlg), id)) ? 1 : 0;
+}
+
+// The player typed into an edit box of an open dialog: the box's text, as the page shows it.
+EMSCRIPTEN_KEEPALIVE int qw_edit_changed(int hctl) {
+    auto* b = CurrentWebBackend();
+    if (!b || platform::ActiveDialog() == 0) return 0;
+    std::vector<char> buf(256);
+    qw_edit_text(buf.data(), int(buf.size()));
+    platform::SetControlTextFromUser(HWND(hctl), platform::web::Latin1FromUtf8(buf.data()));
+    return b->Posted(true) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int qw_captured() { return GetCapture() != 0 ? 1 : 0; }

@@ -116,6 +116,33 @@ class Page:
                                                    "windowsVirtualKeyCode": vk, "modifiers": modifiers})
         self.idle()
 
+    def type_in_dialog(self, template, ident, text):
+        # As a player does it: a click into the box, End, Backspace over what it shows,
+        # then the text key by key.
+        point = self.b.evaluate(
+            "(function(){var e=document.querySelector('dialog[data-template=\"%s\"] input[data-id=\"%d\"]');"
+            "if(!e) return null; var r=e.getBoundingClientRect(); return [r.left+r.width/2, r.top+r.height/2, e.value.length];})()"
+            % (template, ident))
+        if not point:
+            raise BrowserError("no edit box %d in an open dialog %s" % (ident, template))
+        self.b.mouse("mouseMoved", point[0], point[1])
+        self.b.mouse("mousePressed", point[0], point[1], button="left", buttons=1, click_count=1)
+        self.b.mouse("mouseReleased", point[0], point[1], button="left", buttons=0, click_count=1)
+        for key, vk in [("End", 0x23)] + [("Backspace", 0x08)] * int(point[2]):
+            for kind in ("rawKeyDown", "keyUp"):
+                self.b.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": key, "windowsVirtualKeyCode": vk})
+        for ch in text:
+            code = "Digit" + ch if ch.isdigit() else "Key" + ch.upper()
+            self.b.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": ch, "code": code, "text": ch,
+                                                   "windowsVirtualKeyCode": ord(ch.upper())})
+            self.b.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": ch, "code": code,
+                                                   "windowsVirtualKeyCode": ord(ch.upper())})
+        shown = self.b.evaluate(
+            "document.querySelector('dialog[data-template=\"%s\"] input[data-id=\"%d\"]').value" % (template, ident))
+        if shown != text:
+            raise BrowserError("the edit box %d of %s shows %r after typing %r" % (ident, template, shown, text))
+        self.idle()
+
     def play(self, line):
         words = line.split("#", 1)[0].split()
         if not words:
@@ -131,6 +158,9 @@ class Page:
                             "d.querySelector('button[data-answer=\"1\"]').click();})()" % json.dumps(args[0]))
             self.b.wait_for("!document.querySelector('dialog.files')")
             self.idle()
+            return
+        if verb == "type":
+            self.type_in_dialog(args[0], int(args[1]), args[2])
             return
         if verb == "key":
             self.key(int(args[0]), int(args[1]) if len(args) > 1 else 0)
