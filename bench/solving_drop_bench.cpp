@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,11 @@ const Results& Run() {
     char* argv[] = {arg0, nullptr};
     RunGame(1, argv);
     platform::SetMessageObserver(nullptr);
-    r.ok = solvedEachTime && int(r.solving.size()) == kRounds && int(r.other.size()) == kRounds;
+    // Every solve is in the file once the game closed.
+    std::ifstream in(folder + "/state/quiltoras/progress");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool bAllKept = text.find(" solved " + std::to_string(kRounds) + " ") != std::string::npos;
+    r.ok = solvedEachTime && bAllKept && int(r.solving.size()) == kRounds && int(r.other.size()) == kRounds;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return r;
@@ -149,7 +154,7 @@ const Results& Run() {
 void Report(benchmark::State& state, bool bSolving) {
     const Results& r = Run();
     if (!r.ok) {
-        state.SkipWithError("the figure was not solved and unsolved at every drop");
+        state.SkipWithError("the figure was not solved and unsolved at every drop, or a solve is not in the file");
         return;
     }
     const std::vector<double>& v = bSolving ? r.solving : r.other;
