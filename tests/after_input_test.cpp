@@ -48,6 +48,8 @@ uint64_t FigureKey() {
 const Steps kChanging = {"undo note", "menu state", "solved check", "resume note"};
 const Steps kChangingAfterHint = {"hint off", "undo note", "menu state", "solved check", "resume note"};
 const Steps kChangingNothing = {"undo note", "menu state", "resume note"};
+const Steps kMoving = {"mark off", "undo note", "menu state", "solved check", "resume note"};
+const Steps kMovingNothing = {"mark off", "undo note", "menu state", "resume note"};
 
 constexpr POINT kSquare{132, 229};  // inside the square, laid on the board by every case
 
@@ -67,8 +69,8 @@ const InputCase kInputs[] = {
          s.LeftPress(kSquare.x, kSquare.y);
          s.Move(kSquare.x + 5, kSquare.y, MK_LBUTTON);
      },
-     [](HeadlessBackend& s) { s.Move(kSquare.x + 10, kSquare.y, MK_LBUTTON); }, kChanging},
-    {"move with no piece held", nullptr, [](HeadlessBackend& s) { s.Move(300, 300); }, kChangingNothing},
+     [](HeadlessBackend& s) { s.Move(kSquare.x + 10, kSquare.y, MK_LBUTTON); }, kMoving},
+    {"move with no piece held", nullptr, [](HeadlessBackend& s) { s.Move(300, 300); }, kMovingNothing},
     {"right press", nullptr, [](HeadlessBackend& s) { s.RightPress(kSquare.x, kSquare.y); }, kChangingAfterHint},
     {"right release", [](HeadlessBackend& s) { s.RightPress(kSquare.x, kSquare.y); },
      [](HeadlessBackend& s) { s.RightRelease(kSquare.x, kSquare.y); }, kChangingNothing},
