@@ -58,11 +58,3 @@ bool DoEditCommand(HWND hwnd, WPARAM wParam) {
     default: return false;
     }
 }
-
-void BeforeGestureOrCommand(HWND hwnd) { EraseHintOutline(hwnd); }
-
-void AfterGestureOrCommand(HWND hwnd) {
-    if (!IsWindow(hwnd)) return;  // Exit
-    NotePiecesChange();
-    UpdateEditItems(hMenu);
-}

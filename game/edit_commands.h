@@ -1,6 +1,6 @@
 // The Edit menu, an addition to the original game: Undo, Redo and Hint, with command
-// numbers the original never used. The window procedure calls the two hooks around
-// every gesture and command.
+// numbers the original never used. The steps after every input (game/after_input.h)
+// keep the items up to date.
 #pragma once
 
 #include "QUILTORA.h"
@@ -12,12 +12,6 @@ bool DoEditCommand(HWND hwnd, WPARAM wParam);
 
 void CommandUndo(HWND hwnd);
 void CommandRedo(HWND hwnd);
-
-// Before a press or a command: what is shown only until the next input goes.
-void BeforeGestureOrCommand(HWND hwnd);
-// After a gesture or command: the history notes a change of the pieces, and the Edit
-// items are greyed or enabled to match.
-void AfterGestureOrCommand(HWND hwnd);
 
 // Whether command `id` must wait while a piece is held (pressed on, or dragged): every
 // command that replaces, moves or redraws the pieces or the picture, whose change would

@@ -151,7 +151,7 @@ void NoteStateForResume(void) {
     if (bWrittenOnce && now.bNothing == lastWritten.bNothing && now.file == lastWritten.file &&
         now.nIndex == lastWritten.nIndex && now.key == lastWritten.key)
         return;
-    ProgressSaveResume(now);
+    ProgressNoteResume(now);  // written at the idle point
     lastWritten = now;
     bWrittenOnce = true;
 }

@@ -15,6 +15,6 @@ void ChoosePicture(HWND hwnd, int nIndex, bool bSound);
 
 // Once, after the About box that start-up opens.
 void ResumeAtStartUp(HWND hwnd);
-// Writes the resume point when the picture in play has changed (after the start-up's own
+// Notes the resume point for the idle write when the picture in play has changed (after the start-up's own
 // resume has run, so that it never overwrites the point it is about to read).
 void NoteStateForResume(void);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,7 @@ struct Store {
     struct stat known {};
     bool bResumePending = false;
     std::string resumeText;  // a resume point not written yet
+    std::chrono::steady_clock::time_point heldAt{};  // when a write last found a file held
     StoreFile progress{"progress"};
     StoreFile resume{"resume"};
 };
@@ -451,7 +453,7 @@ FigureProgress ProgressOf(uint64_t key) {
 
 bool ProgressIsSolved(uint64_t key) { return ProgressOf(key).nSolved > 0; }
 
-void ProgressRecordSolve(uint64_t key, bool bAnswerSeen, int nHints) {
+void ProgressNoteSolve(uint64_t key, bool bAnswerSeen, int nHints) {
     Load();
     Store& s = TheStore();
     for (FigureProgress* p : {&s.figures[key], &s.pending[key]}) {
@@ -462,14 +464,22 @@ void ProgressRecordSolve(uint64_t key, bool bAnswerSeen, int nHints) {
             if (nHints == 0) Bump(&p->nClean);
         }
     }
+}
+
+void ProgressRecordSolve(uint64_t key, bool bAnswerSeen, int nHints) {
+    ProgressNoteSolve(key, bAnswerSeen, nHints);
     Save();
 }
 
-void ProgressRecordHint(uint64_t key) {
+void ProgressNoteHint(uint64_t key) {
     Load();
     Store& s = TheStore();
     Bump(&s.figures[key].nHints);
     Bump(&s.pending[key].nHints);
+}
+
+void ProgressRecordHint(uint64_t key) {
+    ProgressNoteHint(key);
     Save();
 }
 
@@ -488,7 +498,7 @@ bool ProgressLoadResume(ResumePoint* point) {
     return false;
 }
 
-void ProgressSaveResume(const ResumePoint& point) {
+void ProgressNoteResume(const ResumePoint& point) {
     std::string text = std::string(kResumeHeader) + "\n";
     if (point.bNothing || point.file.empty() || point.file.find('\n') != std::string::npos) {
         text += "none\n";
@@ -499,7 +509,26 @@ void ProgressSaveResume(const ResumePoint& point) {
     Store& s = TheStore();
     s.resumeText = text;
     s.bResumePending = true;
+}
+
+void ProgressSaveResume(const ResumePoint& point) {
+    ProgressNoteResume(point);
     SaveResume();
+}
+
+bool ProgressWritesPending() {
+    const Store& s = TheStore();
+    return !s.pending.empty() || s.bResumePending;
+}
+
+void ProgressWritePending() {
+    Store& s = TheStore();
+    if (!ProgressWritesPending()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if ((s.progress.bLockTimedOut || s.resume.bLockTimedOut) && now - s.heldAt < std::chrono::seconds(1)) return;
+    Save();
+    SaveResume();
+    if (s.progress.bLockTimedOut || s.resume.bLockTimedOut) s.heldAt = now;
 }
 
 void ProgressFlush() {

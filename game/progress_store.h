@@ -56,6 +56,19 @@ void ProgressSaveResume(const ResumePoint& point);
 // Writes what another copy of the game kept from being written so far (the game's close).
 void ProgressFlush();
 
+// The game notes during play and writes when it is idle: a note changes what this run
+// knows at once (ProgressOf, ProgressIsSolved) and marks it to be written; the Record and
+// Save calls above are a note and its write in one.
+void ProgressNoteSolve(uint64_t key, bool bAnswerSeen, int nHints);
+void ProgressNoteHint(uint64_t key);
+void ProgressNoteResume(const ResumePoint& point);
+// Whether a note waits to be written.
+bool ProgressWritesPending();
+// Writes what the notes marked (nothing when nothing is). A write another copy kept from
+// the file is tried again no sooner than a second later, so that idle points in a row do
+// not each wait for it; ProgressFlush writes it all the same at the close.
+void ProgressWritePending();
+
 // The folder and files in use ("" when neither variable gives a folder).
 std::string ProgressFolder();
 std::string ProgressFilePath();

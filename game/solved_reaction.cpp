@@ -2,7 +2,6 @@
 // the moment it is chosen; Show Answer switched on during it makes its build a "seen" one.
 #include "game/solved_reaction.h"
 
-#include "game/picture_nav.h"
 #include "game/progress_store.h"
 
 namespace {
@@ -49,10 +48,9 @@ void CheckSolvedAfterChange(HWND hwnd) {
         return;
     }
     FollowAttempt();
-    NoteStateForResume();
     const int bNow = PictureSolved();
     if (bNow && !bShown) {
-        ProgressRecordSolve(keyAttempt, bAnswerSeen, nHints);
+        ProgressNoteSolve(keyAttempt, bAnswerSeen, nHints);  // written at the idle point, after the frame
         ShowState(hwnd, 1);
         if (nSoundFlag != 0) sndPlaySound("sndsolved.wav", 0);  // after the screen shows it
     } else if (!bNow && bShown) {
@@ -71,5 +69,5 @@ void NoteHintGiven(void) {
     FollowAttempt();
     if (!bAttempt) return;
     nHints++;
-    ProgressRecordHint(keyAttempt);
+    ProgressNoteHint(keyAttempt);
 }

@@ -7,8 +7,8 @@
 
 #include "QUILTORA.h"
 
-// Runs after every gesture and command that can change the pieces (the window procedure
-// calls it), and at every drag step: moving a piece ends the shown state at once.
+// Runs after every input that can change the pieces (game/after_input.h), at every drag
+// step too: moving a piece ends the shown state at once.
 void CheckSolvedAfterChange(HWND hwnd);
 
 // Before a mouse move: when it will be a drag step (MouseMove's own test), a shown mark ends

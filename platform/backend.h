@@ -38,6 +38,12 @@ public:
     virtual void MenuChanged(HMENU hmenu) = 0;
     virtual void ControlChanged(HWND hctl) = 0;
 
+    // The program is about to go idle: what the surfaces changed to is shown on the
+    // screen now rather than when the toolkit next gets round to it, so that work left for
+    // the idle point comes after the frame. A back end that shows changes at once does
+    // nothing.
+    virtual void ShowPaintedNow() {}
+
     // Blocks until input arrives and posts it as messages. Returns false when no input
     // can ever come again (a headless script ran out); the loop then ends the program.
     virtual bool WaitForInput() = 0;

@@ -39,6 +39,7 @@ struct FileState {
     int fired = 0;
     FileError error = FileError::None;
     bool dieAfterTransfer = false;
+    FileCallObserver observer;
 };
 
 // How long OpenLocked waits for another program to let go of a file.
@@ -59,6 +60,7 @@ FileState& State() {
 // limit of a short read or write (-1 for a plain failure).
 bool Faulted(FileCall call, int* bytes = nullptr) {
     FileState& s = State();
+    if (s.observer) s.observer(call);
     int n = ++s.counts[static_cast<int>(call)];
     for (auto it = s.faults.begin(); it != s.faults.end(); ++it) {
         if (it->call != call) continue;
@@ -303,6 +305,8 @@ void ResetFileCallCounts() {
 }
 
 int FileFaultsFired() { return State().fired; }
+
+void SetFileCallObserver(FileCallObserver observer) { State().observer = std::move(observer); }
 
 size_t OpenFileCount() { return State().fds.size(); }
 

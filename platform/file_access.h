@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace platform {
 // The kinds of file call, counted separately.
 enum class FileCall { Open, Create, Read, Write, Seek, Close, Rename, Remove, Truncate, Sync, Lock, Count_ };
 
+
+// For tests of when files are touched: called at every file call, before it is made (and
+// before any fault fires on it). An empty one removes it.
+using FileCallObserver = std::function<void(FileCall call)>;
+void SetFileCallObserver(FileCallObserver observer);
 
 // Removes every fault that has not fired yet (and sticky ones).
 void ClearFileFaults();

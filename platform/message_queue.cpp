@@ -26,6 +26,11 @@ MessageObserver& Observer() {
     return observer;
 }
 
+IdleHandler& Idle() {
+    static IdleHandler handler;
+    return handler;
+}
+
 bool g_quitPending = false;
 int g_quitCode = 0;
 unsigned g_keyState = 0;  // as of the last input message taken from the queue
@@ -48,6 +53,8 @@ bool Enqueue(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool input, unsi
 }  // namespace
 
 void SetMessageObserver(MessageObserver observer) { Observer() = std::move(observer); }
+
+void SetIdleHandler(IdleHandler handler) { Idle() = std::move(handler); }
 
 bool PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, unsigned keyState) {
     auto& q = Queue();
@@ -99,6 +106,11 @@ bool NextMessage(MSG* msg) {
             return true;
         }
         Backend* b = GetBackend();
+        if (b) b->ShowPaintedNow();
+        if (IdleHandler idle = Idle()) {
+            idle();
+            if (!Queue().empty() || g_quitPending || FindWindowToPaint()) continue;  // it had more to do
+        }
         if (!b || !b->WaitForInput()) return false;
     }
 }

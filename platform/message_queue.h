@@ -12,8 +12,16 @@ namespace platform {
 using MessageObserver = std::function<void(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)>;
 void SetMessageObserver(MessageObserver observer);
 
+// Called when a loop is about to wait for input: nothing is queued and nothing is left to
+// paint, and the back end has shown what was painted (Backend::ShowPaintedNow). What can
+// wait until the program is idle goes here (the game's writes of its files). A new one
+// replaces the last; an empty one removes it.
+using IdleHandler = std::function<void()>;
+void SetIdleHandler(IdleHandler handler);
+
 // The next message for a loop: a posted one, then the quit message, then WM_PAINT for a
-// visible window with an invalid area, else whatever the back end's wait for input posts.
+// visible window with an invalid area, else (after the idle handler) whatever the back
+// end's wait for input posts.
 // Returns false when no input can ever come again (nothing queued, nothing to paint, and
 // the back end gave up waiting or there is none).
 bool NextMessage(MSG* msg);

@@ -1,9 +1,8 @@
-// The main window procedure: creation, painting and destruction here; commands and the
-// mouse go to the game.
+// The main window procedure: creation, painting and destruction here; commands, the mouse
+// and keys go to the game, each through the one input path (InputMessage).
 #include "QUILTORA.h"
+#include "game/after_input.h"
 #include "game/edit_commands.h"
-#include "game/progress_store.h"
-#include "game/solved_reaction.h"
 #include "shell/board_bitmaps.h"
 
 namespace {
@@ -17,6 +16,26 @@ POINT PointOf(LPARAM lParam) {
     pt.x = int16_t(LOWORD(lParam));
     pt.y = int16_t(HIWORD(lParam));
     return pt;
+}
+
+// Every input message: the steps before, the input's own work, the steps after. A command
+// that waits for the gesture under way (a key while a piece is held) is dropped whole, as
+// a greyed item is.
+LRESULT InputMessage(HWND hwnd, InputKind kind, UINT messg, WPARAM wParam, LPARAM lParam) {
+    if (kind == InputKind::Command && CommandWaitsForGesture(wParam)) return 0;
+    LRESULT lResult = 0;
+    BeforeInput(hwnd, kind, wParam);
+    switch (kind) {
+        case InputKind::Command: lResult = DoCommand(hwnd, messg, wParam, lParam); break;
+        case InputKind::Press: MouseLButtonDown(hwnd, wParam, PointOf(lParam)); break;
+        case InputKind::Release: MouseLButtonUp(hwnd, wParam, PointOf(lParam)); break;
+        case InputKind::Move: MouseMove(hwnd, wParam, PointOf(lParam)); break;
+        case InputKind::RightPress: MouseRButtonDown(hwnd, wParam, PointOf(lParam)); break;
+        case InputKind::RightRelease:
+        case InputKind::Key: lResult = DefWindowProc(hwnd, messg, wParam, lParam); break;
+    }
+    AfterInput(hwnd, kind);
+    return lResult;
 }
 
 }  // namespace
@@ -52,6 +71,7 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
 
         EnableMenuItem(hMenu, IDM_SHOW_ANSWER, MF_BYCOMMAND | MF_GRAYED);
         CheckFlags(hMenu);
+        StartIdleWrites();
 
         // The About box, then the colour calibration: both after the first paint.
         // FAITHFUL: 86 is posted behind 25, so the About box's own loop dispatches it.
@@ -89,42 +109,14 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         if (hEntireRgn) DeleteObject(hEntireRgn);
         hEntireRgn = 0;
         WinHelp(hwnd, "quiltora.hlp", HELP_QUIT, 0);
-        ProgressFlush();  // what another copy of the game kept from being written so far
+        CloseWrites();  // nothing noted is lost at the close
         PostQuitMessage(0);
         return 0;
 
-    // After each gesture and command that can change the pieces, the solved check.
-    case WM_COMMAND: {
-        if (CommandWaitsForGesture(wParam)) return 0;  // a key while a piece is held
-        BeforeGestureOrCommand(hwnd);
-        LRESULT lResult = DoCommand(hwnd, messg, wParam, lParam);
-        AfterGestureOrCommand(hwnd);
-        if (IsWindow(hwnd)) CheckSolvedAfterChange(hwnd);
-        return lResult;
-    }
-
-    case WM_LBUTTONDOWN:
-        BeforeGestureOrCommand(hwnd);
-        MouseLButtonDown(hwnd, wParam, PointOf(lParam));
-        AfterGestureOrCommand(hwnd);
-        return 0;
-    case WM_MOUSEMOVE:
-        EndSolvedBeforeDragStep(hwnd, wParam);
-        MouseMove(hwnd, wParam, PointOf(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        MouseLButtonUp(hwnd, wParam, PointOf(lParam));
-        AfterGestureOrCommand(hwnd);
-        CheckSolvedAfterChange(hwnd);
-        return 0;
-    case WM_RBUTTONDOWN:
-        BeforeGestureOrCommand(hwnd);
-        MouseRButtonDown(hwnd, wParam, PointOf(lParam));
-        AfterGestureOrCommand(hwnd);
-        CheckSolvedAfterChange(hwnd);
-        return 0;
-
-    default:
+    default: {
+        InputKind kind;
+        if (InputKindOf(messg, &kind)) return InputMessage(hwnd, kind, messg, wParam, lParam);
         return DefWindowProc(hwnd, messg, wParam, lParam);
+    }
     }
 }

@@ -718,3 +718,57 @@ TEST(BackendRegistryTest, HoldsTheInstalledBackEnd) {
     }
     EXPECT_EQ(platform::GetBackend(), nullptr);  // a dying back end uninstalls itself
 }
+
+// ---- The idle point ----------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> g_order;
+
+// The back end of the idle tests: what it was asked, in order.
+class OrderBackend : public HeadlessBackend {
+public:
+    void ShowPaintedNow() override { g_order.push_back("shown"); }
+    bool WaitForInput() override {
+        g_order.push_back("wait");
+        return HeadlessBackend::WaitForInput();
+    }
+};
+
+LRESULT OrderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kUser) g_order.push_back("message");
+    if (msg == WM_PAINT) g_order.push_back("paint");
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+// The idle handler runs when the queue is empty and nothing is left to paint, after the
+// back end showed the paints and before it waits for input; messages it posts come first.
+TEST(IdlePoint, ComesAfterThePaintsAndTheirShowingAndBeforeTheWait) {
+    OrderBackend backend;
+    backend.Install();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = OrderProc;
+    wc.hInstance = 3;
+    wc.lpszClassName = "OrderWindow";
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindow("OrderWindow", "Order", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0, 0, 3, nullptr);
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    int nIdle = 0;
+    platform::SetIdleHandler([&] {
+        g_order.push_back("idle");
+        if (++nIdle == 2) PostMessage(hwnd, kUser, 0, 0);  // more work: taken before the wait
+    });
+    backend.Do([&] {
+        PostMessage(hwnd, kUser, 0, 0);
+        InvalidateRect(hwnd, nullptr, FALSE);
+    });
+    g_order.clear();
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+    platform::SetIdleHandler(nullptr);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"shown", "idle", "wait", "message", "paint", "shown", "idle", "message",
+                                                 "shown", "idle", "wait"}));
+}

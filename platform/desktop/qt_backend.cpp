@@ -828,6 +828,12 @@ void QtBackend::ControlChanged(HWND hctl) {
         if (d->hdlg() == w->parent) d->ControlChanged(hctl);
 }
 
+void QtBackend::ShowPaintedNow() {
+    // The repaints the views asked for (update) wait as posted requests of their windows:
+    // they are painted and put on the screen now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 bool QtBackend::WaitForInput() {
     // Runs the toolkit until one of our handlers posted a message for the game.
     posted_ = false;

@@ -163,6 +163,7 @@ public:
     void CaptionChanged(HWND hwnd, const std::string& text) override;
     void MenuChanged(HMENU hmenu) override;
     void ControlChanged(HWND hctl) override;
+    void ShowPaintedNow() override;
     bool WaitForInput() override;
     int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override;
     bool FileDialog(HWND owner, const FileDialogRequest& request, std::string* chosen) override;
