@@ -2,8 +2,13 @@
 // file name first when none is set.
 #include <cstring>
 
+#include "dialogs/file_dialogs.h"
 #include "game/cmd_messages.h"
+#include "game/menu_rules.h"
 #include "game/play_commands.h"
+#include "pictures/picture_library.h"
+#include "render/caption.h"
+#include "state/game_state.h"
 
 void CommandSave(HWND hwnd) {
     bool bAskedName = false;

@@ -2,7 +2,6 @@
 // player's building area. It stays until the next press or command.
 #pragma once
 
-#include "QUILTORA.h"
 #include "game/hint_finder.h"
 
 // Hint: shows where one more piece goes, or says that every piece is in place.

@@ -3,7 +3,7 @@
 // the last close (on the very first start, the first bundled picture file).
 #pragma once
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 // IDM_NEXTPICTURE, IDM_PREVPICTURE and IDM_NEXTUNSOLVED are in QUILTORA_IDS.h.
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 // Runs after every input that can change the pieces (game/after_input.h), at every drag
 // step too: moving a piece ends the shown state at once.

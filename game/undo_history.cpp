@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#include "pieces/board_rects.h"
+#include "pieces/transforms.h"
+#include "state/game_state.h"
+
 namespace {
 
 std::vector<PiecesState> undoSteps;

@@ -4,7 +4,7 @@
 // at its drop, so a whole move is one step. Nothing here draws.
 #pragma once
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 // Where every piece lies: on the board with its six points, or at home.
 struct PiecesState {
