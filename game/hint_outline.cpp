@@ -127,3 +127,8 @@ void CommandHint(HWND hwnd) {
     DrawRing(hdc, h);
     ReleaseDC(hwnd, hdc);
 }
+
+void ResetHintOutline(void) {
+    bShown = false;
+    shown = HintPlace{};
+}

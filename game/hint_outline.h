@@ -12,3 +12,6 @@ void EraseHintOutline(HWND hwnd);
 
 // The hint shown now; false when none is.
 bool ShownHint(HintPlace* hint);
+
+// No outline shown, as a process starts.
+void ResetHintOutline(void);

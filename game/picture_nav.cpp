@@ -161,3 +161,9 @@ void NoteStateForResume(void) {
     lastWritten = now;
     bWrittenOnce = true;
 }
+
+void ResetPictureNav(void) {
+    bResumeDone = false;
+    lastWritten = ResumePoint{};
+    bWrittenOnce = false;
+}

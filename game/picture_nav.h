@@ -18,3 +18,6 @@ void ResumeAtStartUp(HWND hwnd);
 // Notes the resume point for the idle write when the picture in play has changed (after the start-up's own
 // resume has run, so that it never overwrites the point it is about to read).
 void NoteStateForResume(void);
+
+// Nothing resumed or written yet, as a process starts.
+void ResetPictureNav(void);

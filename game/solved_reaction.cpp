@@ -72,3 +72,10 @@ void NoteHintGiven(void) {
     nHints++;
     ProgressNoteHint(keyAttempt);
 }
+
+void ResetSolvedReaction(void) {
+    bAttempt = false;
+    keyAttempt = 0;
+    bAnswerSeen = false;
+    nHints = 0;
+}

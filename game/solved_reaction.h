@@ -22,3 +22,6 @@ void NoteHintGiven(void);
 
 // The key of the picture in play (ptSelect), for the progress store.
 uint64_t KeyOfPictureInPlay(void);
+
+// No attempt under way, as a process starts (nSolvedShown is the state module's).
+void ResetSolvedReaction(void);

@@ -129,3 +129,9 @@ static int Step(std::vector<PiecesState>& from, std::vector<PiecesState>& to) {
 int UndoPieces(void) { return Step(undoSteps, redoSteps); }
 
 int RedoPieces(void) { return Step(redoSteps, undoSteps); }
+
+void ResetUndoHistory(void) {
+    undoSteps.clear();
+    redoSteps.clear();
+    lastNoted = PiecesState{};
+}

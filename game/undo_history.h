@@ -33,3 +33,6 @@ int CanRedoPieces(void);
 // One step back or forward; 1 when the pieces changed, 0 when there was nothing to do.
 int UndoPieces(void);
 int RedoPieces(void);
+
+// No steps and nothing noted, as a process starts.
+void ResetUndoHistory(void);
