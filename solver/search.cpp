@@ -35,6 +35,7 @@ int ClassOf(int kind, int rot, bool flip) {
 }
 
 struct Orient {
+    int id = 0;  // index over all kinds' orientations
     int kind = 0, nRot = 0, cls = 0;
     bool bFlip = false;
     POINT pt[6];
@@ -50,6 +51,7 @@ struct Kinds {
     std::vector<Orient> orients[kKinds];
     int minArea[kKinds] = {}, maxArea[kKinds] = {};
     int slack[kKinds] = {};  // seam overlap a piece may have with those laid before it
+    int nOrients = 0;
 };
 
 double EdgeDistance(const POINT* pt, double x, double y) {
@@ -117,6 +119,7 @@ Kinds BuildKinds() {
                 if (same) continue;
                 k.minArea[kind] = std::min(k.minArea[kind], o.area);
                 k.maxArea[kind] = std::max(k.maxArea[kind], o.area);
+                o.id = k.nOrients++;
                 k.orients[kind].push_back(o);
             }
         double per = 0;
@@ -197,6 +200,8 @@ public:
             int16_t* r = &outside_[size_t(y) * size_t(rowW_)];
             for (int x = 0; x < w; x++) r[x + 1] = int16_t(r[x] + (allowed_.Get(x, y) ? 0 : 1));
         }
+        fitRowLen_ = w + 2 * kFitPad;
+        fitRow_.assign(size_t(k_.nOrients) * size_t(h), 0);
         for (size_t i = 0; i < must_.bits.size(); i++) mustLeft_ += __builtin_popcountll(must_.bits[i]);
         for (size_t i = 0; i < allowed_.bits.size(); i++) freeLeft_ += __builtin_popcountll(allowed_.bits[i]);
         for (int kind = 0; kind < kKinds; kind++) left_[kind] = kKindCount[kind];
@@ -224,6 +229,12 @@ private:
     BitGrid must_, allowed_, covered_, done_;
     std::vector<int16_t> outside_;  // per row, the pixels left of x not in allowed_
     int rowW_ = 0;
+    // Outside() by orientation, row and column of the first pixel (kFitPad columns either
+    // side): 0 not known yet, else the count plus 2. Rows are given out as they are met.
+    static constexpr int kFitPad = 16;
+    int fitRowLen_ = 0;
+    std::vector<uint32_t> fitRow_;  // 0: no row yet, else its number in fitPool_ plus 1
+    std::vector<uint8_t> fitPool_;
     int mustLeft_ = 0, freeLeft_ = 0;
     int left_[kKinds] = {};
     int skips_ = 0;
@@ -310,23 +321,11 @@ private:
         return outside;
     }
 
-    // Popcounts are most of the work: made with the processor's instruction where it has one.
-#if defined(__x86_64__) && defined(__GNUC__)
-    __attribute__((target_clones("popcnt", "default")))
-#endif
-    bool Evaluate(const Orient& o, int gdx, int gdy, int px, int py, Cand& c) {
-        // It covers the open pixel.
-        const int r = py - gdy - o.yTop;
-        if (r < 0 || r >= int(o.rows.size())) return false;
-        const Span& sp = o.rows[size_t(r)];
-        if (px - gdx < sp.a || px - gdx >= sp.b) return false;
-        // Deep inside, the piece lies in the silhouette; at its centre nothing lies under it
-        // (rounding lets neighbours overlap a few pixels deep near sharp corners).
-        for (size_t i = 0; i < o.probes.size(); i++) {
-            const int x = o.probes[i].first + gdx, y = o.probes[i].second + gdy;
-            if (!allowed_.Get(x, y) || (i == 0 && covered_.Get(x, y))) return false;
-        }
-        // No more pixels outside the silhouette than the mode allows.
+    // Pixels of a placement outside the silhouette, -1 when a probe deep inside lies outside
+    // or there are more than the mode allows: what does not change while the search runs.
+    int Outside(const Orient& o, int gdx, int gdy) const {
+        for (size_t i = 0; i < o.probes.size(); i++)
+            if (!allowed_.Get(o.probes[i].first + gdx, o.probes[i].second + gdy)) return -1;
         int out = 0;
         const int nRows = int(o.rows.size());
         for (int i = 0; i < nRows; i++) {
@@ -349,8 +348,42 @@ private:
                     out += r[b] - r[a];
                 }
             }
-            if (out > mode_.nMaxOut) return false;
+            if (out > mode_.nMaxOut) return -1;
         }
+        return out;
+    }
+
+    // The same, remembered by orientation and the place of the piece's first pixel: the
+    // search comes back to the same few places near the open pixel over and over.
+    int OutsideCached(const Orient& o, int gdx, int gdy) {
+        const int gx = gdx + o.fx + kFitPad, gy = gdy + o.fy;
+        if (gx < 0 || gx >= fitRowLen_ || gy < 0 || gy >= must_.nHeight) return Outside(o, gdx, gdy);
+        uint32_t& row = fitRow_[size_t(o.id) * size_t(must_.nHeight) + size_t(gy)];
+        if (row == 0) {
+            fitPool_.resize(fitPool_.size() + size_t(fitRowLen_), 0);
+            row = uint32_t(fitPool_.size() / size_t(fitRowLen_));
+        }
+        uint8_t& v = fitPool_[size_t(row - 1) * size_t(fitRowLen_) + size_t(gx)];
+        if (v == 0) v = uint8_t(Outside(o, gdx, gdy) + 2);
+        return int(v) - 2;
+    }
+
+    // Popcounts are most of the work: made with the processor's instruction where it has one.
+#if defined(__x86_64__) && defined(__GNUC__)
+    __attribute__((target_clones("popcnt", "default")))
+#endif
+    bool Evaluate(const Orient& o, int gdx, int gdy, int px, int py, Cand& c) {
+        // It covers the open pixel.
+        const int r = py - gdy - o.yTop;
+        if (r < 0 || r >= int(o.rows.size())) return false;
+        const Span& sp = o.rows[size_t(r)];
+        if (px - gdx < sp.a || px - gdx >= sp.b) return false;
+        // At its centre nothing lies under it (rounding lets neighbours overlap a few pixels
+        // deep near sharp corners).
+        if (!o.probes.empty() && covered_.Get(o.probes[0].first + gdx, o.probes[0].second + gdy)) return false;
+        const int out = OutsideCached(o, gdx, gdy);
+        if (out < 0) return false;
+        const int nRows = int(o.rows.size());
         int ov = 0, gain = 0, gainFree = 0, ovBlocks = 0;
         // The overlap of this row and the last, word by word over the piece's span (a word
         // past the span reads as empty).
