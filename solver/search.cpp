@@ -385,6 +385,7 @@ private:
         if (out < 0) return false;
         const int nRows = int(o.rows.size());
         int ov = 0, gain = 0, gainFree = 0, ovBlocks = 0;
+        const int slack = k_.slack[o.kind];
         // The overlap of this row and the last, word by word over the piece's span (a word
         // past the span reads as empty).
         uint64_t ovRows[2][kMaxWords + 1];
@@ -419,6 +420,7 @@ private:
                 gainFree += Popcount(m & al[w] & ~cv[w]);
             }
             curOv[w1 + 1] = 0;
+            if (ov > slack) return false;
             const bool had = any != 0;
             if (had && prevHad) {
                 // 2 x 2 blocks of overlap: a seam is thinner.
@@ -440,7 +442,6 @@ private:
             }
             prevHad = had;
         }
-        if (ov > k_.slack[o.kind]) return false;
         c.o = &o;
         c.gdx = gdx;
         c.gdy = gdy;
