@@ -45,3 +45,17 @@
 #define IDM_UNDO 110
 #define IDM_REDO 111
 #define IDM_HINT 112
+
+// ---- Keyboard play --------------------------------------------------------------------
+// 130 to 139: the Keyboard menu, every item also a key (shell/accelerator_resource.cpp).
+
+#define IDM_KEY_NEXTPIECE 130   // Tab: select the next piece, those on the bar first
+#define IDM_KEY_PREVPIECE 131   // Shift+Tab: the previous one
+#define IDM_KEY_TURNLEFT 132    // Q: turn the selected piece as a left click does
+#define IDM_KEY_TURNRIGHT 133   // E: as a right click does
+#define IDM_KEY_FLIP 134        // F: flip the parallelogram (and select it)
+#define IDM_KEY_TOBAR 135       // Backspace, Delete: the selected piece back to the bar
+#define IDM_KEY_UP 136          // the arrows: move it one board pixel, with Shift eight
+#define IDM_KEY_DOWN 137
+#define IDM_KEY_LEFT 138
+#define IDM_KEY_RIGHT 139

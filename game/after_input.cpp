@@ -44,12 +44,14 @@ bool InputKindOf(UINT msg, InputKind* kind) {
         case WM_RBUTTONUP: *kind = InputKind::RightRelease; return true;
         case WM_KEYDOWN: *kind = InputKind::Key; return true;
         case WM_COMMAND: *kind = InputKind::Command; return true;
+        case WM_MOUSEWHEEL: *kind = InputKind::Wheel; return true;
         default: return false;
     }
 }
 
 void BeforeInput(HWND hwnd, InputKind kind, WPARAM wParam) {
-    if (kind == InputKind::Press || kind == InputKind::RightPress || kind == InputKind::Command) {
+    if (kind == InputKind::Press || kind == InputKind::RightPress || kind == InputKind::Command ||
+        kind == InputKind::Wheel) {
         Traced("hint off");
         EraseHintOutline(hwnd);
     }

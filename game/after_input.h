@@ -1,5 +1,5 @@
 // What follows every input the main window takes: one path for a press, a release, a
-// move, a key and a command, in a fixed order.
+// move, a key, a command and the wheel, in a fixed order.
 //
 //   before:  the hint outline goes (a press or a command ends it); before a move, the
 //            solved mark goes when the move is a drag step
@@ -18,7 +18,7 @@
 
 #include "state/game_state.h"
 
-enum class InputKind { Press, Release, Move, RightPress, RightRelease, Key, Command };
+enum class InputKind { Press, Release, Move, RightPress, RightRelease, Key, Command, Wheel };
 
 // The kind of input a message of the main window is; false for any other message.
 bool InputKindOf(UINT msg, InputKind* kind);

@@ -4,6 +4,7 @@
 
 #include "dialogs/aboutdlg.h"
 #include "game/edit_commands.h"
+#include "game/keyboard_play.h"
 #include "game/picture_nav.h"
 #include "game/play_commands.h"
 #include "render/calibrate.h"
@@ -51,6 +52,7 @@ LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
     default:
         if (DoPlayCommand(hwnd, wParam)) return 0;
         if (DoEditCommand(hwnd, wParam)) return 0;
+        if (DoKeyboardCommand(hwnd, wParam)) return 0;
         return DefWindowProc(hwnd, messg, wParam, lParam);
     }
 }

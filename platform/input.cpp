@@ -69,6 +69,13 @@ bool PostWindowMouseInput(HWND hwnd, UINT msg, WPARAM keys, int x, int y) {
     return PostMouse(hwnd, msg, keys, x, y, false);
 }
 
+bool PostWheelInput(HWND hwnd, int delta, WPARAM keys, int x, int y) {
+    if (delta == 0 || !FindWindowRecord(hwnd)) return false;
+    if (!IsWindowEnabled(hwnd) || !IsWindowVisible(hwnd)) return false;
+    WPARAM wParam = WPARAM(int16_t(std::clamp(delta, -0x8000, 0x7fff)));
+    return PostInputMessage(hwnd, WM_MOUSEWHEEL, wParam, MAKELPARAM(Clamp16(x), Clamp16(y)), unsigned(keys));
+}
+
 HWND ActiveWindow() {
     if (HWND d = ActiveDialog()) return d;
     return MainWindow();

@@ -24,6 +24,12 @@ bool PostMouseInput(HWND hwnd, UINT msg, WPARAM keys, int x, int y);
 // window.
 bool PostWindowMouseInput(HWND hwnd, UINT msg, WPARAM keys, int x, int y);
 
+// The wheel turned over the window by `delta` (WHEEL_DELTA a notch; positive away from the
+// player) with the pointer at (x, y), client pixels as for PostWindowMouseInput: posts
+// WM_MOUSEWHEEL with the delta as wParam (16 bits) and the MK_* keys as its key state.
+// Dropped for a disabled or hidden window, and for a delta of 0.
+bool PostWheelInput(HWND hwnd, int delta, WPARAM keys, int x, int y);
+
 // A key press (WM_KEYDOWN) for the active window: the innermost open dialog, else the
 // main window. modifiers: MK_SHIFT and MK_CONTROL.
 bool PostKeyInput(UINT vk, WPARAM modifiers = 0);

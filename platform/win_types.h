@@ -115,6 +115,13 @@ struct MSG {
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
+// The wheel, the message number later versions of the platform gave it. wParam is 16 bits
+// wide here, as on the platform of old, so it carries the travel alone (signed,
+// WHEEL_DELTA a notch, away from the player positive); the keys are the message's key
+// state (GetKeyState), the point in lParam (client pixels).
+#define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(w) ((int16_t)(w))
 
 // Mouse key states in wParam.
 #define MK_LBUTTON 0x0001
@@ -218,6 +225,12 @@ struct MSG {
 #define VK_F1 0x70
 #define VK_PRIOR 0x21  // Page Up
 #define VK_NEXT 0x22   // Page Down
+#define VK_BACK 0x08
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_DELETE 0x2E
 #define FVIRTKEY 0x01
 #define FSHIFT 0x04
 #define FCONTROL 0x08

@@ -1,5 +1,5 @@
 // The accelerator table "QUILTORAS": F1 opens the help index (command 20); the keys of
-// the Edit menu, an addition, follow.
+// the Edit menu and of the Keyboard menu, additions, follow.
 #include "QUILTORA_IDS.h"
 #include "platform/accelerators.h"
 #include "shell/resources.h"
@@ -13,5 +13,22 @@ void RegisterQuiltorasAccelerators(void) {
         ACCEL{FVIRTKEY | FCONTROL, 'Y', IDM_REDO},
         ACCEL{FVIRTKEY | FCONTROL | FSHIFT, 'Z', IDM_REDO},
         ACCEL{FVIRTKEY, 'H', IDM_HINT},
+        // Keyboard play: keys no item of old had.
+        ACCEL{FVIRTKEY, VK_TAB, IDM_KEY_NEXTPIECE},
+        ACCEL{FVIRTKEY | FSHIFT, VK_TAB, IDM_KEY_PREVPIECE},
+        ACCEL{FVIRTKEY, 'Q', IDM_KEY_TURNLEFT},
+        ACCEL{FVIRTKEY, 'E', IDM_KEY_TURNRIGHT},
+        ACCEL{FVIRTKEY, 'F', IDM_KEY_FLIP},
+        ACCEL{FVIRTKEY, VK_BACK, IDM_KEY_TOBAR},
+        ACCEL{FVIRTKEY, VK_DELETE, IDM_KEY_TOBAR},
+        // The arrows with and without Shift: the command reads Shift for the step.
+        ACCEL{FVIRTKEY, VK_UP, IDM_KEY_UP},
+        ACCEL{FVIRTKEY | FSHIFT, VK_UP, IDM_KEY_UP},
+        ACCEL{FVIRTKEY, VK_DOWN, IDM_KEY_DOWN},
+        ACCEL{FVIRTKEY | FSHIFT, VK_DOWN, IDM_KEY_DOWN},
+        ACCEL{FVIRTKEY, VK_LEFT, IDM_KEY_LEFT},
+        ACCEL{FVIRTKEY | FSHIFT, VK_LEFT, IDM_KEY_LEFT},
+        ACCEL{FVIRTKEY, VK_RIGHT, IDM_KEY_RIGHT},
+        ACCEL{FVIRTKEY | FSHIFT, VK_RIGHT, IDM_KEY_RIGHT},
     });
 }

@@ -53,11 +53,26 @@ const MenuTemplateEntry kQuiltorasMenu[] = {
         {MF_SEPARATOR, 0, ""},
         {MF_STRING | MF_END, IDM_ABOUT, "&About Quiltoras..."},
     // An addition: after every original item, so none of them moves.
-    {MF_POPUP | MF_END, 0, "&Edit"},
+    {MF_POPUP, 0, "&Edit"},
         {MF_STRING | MF_GRAYED, IDM_UNDO, "&Undo\tCtrl+Z"},
         {MF_STRING | MF_GRAYED, IDM_REDO, "&Redo\tCtrl+Y"},
         {MF_SEPARATOR, 0, ""},
         {MF_STRING | MF_GRAYED | MF_END, IDM_HINT, "&Hint\tH"},
+    // Keyboard play, an addition: every item is also the key it names.
+    {MF_POPUP | MF_END, 0, "&Keyboard"},
+        {MF_STRING, IDM_KEY_NEXTPIECE, "&Next Piece\tTab"},
+        {MF_STRING, IDM_KEY_PREVPIECE, "&Previous Piece\tShift+Tab"},
+        {MF_SEPARATOR, 0, ""},
+        {MF_STRING, IDM_KEY_TURNLEFT, "Turn &Left\tQ"},
+        {MF_STRING, IDM_KEY_TURNRIGHT, "Turn &Right\tE"},
+        {MF_STRING, IDM_KEY_FLIP, "&Flip Parallelogram\tF"},
+        {MF_SEPARATOR, 0, ""},
+        {MF_STRING, IDM_KEY_UP, "Move &Up\tUp"},
+        {MF_STRING, IDM_KEY_DOWN, "Move &Down\tDown"},
+        {MF_STRING, IDM_KEY_LEFT, "Move L&eft\tLeft"},
+        {MF_STRING, IDM_KEY_RIGHT, "Move R&ight\tRight"},
+        {MF_SEPARATOR, 0, ""},
+        {MF_STRING | MF_END, IDM_KEY_TOBAR, "&Back to the Bar\tBackspace"},
 };
 
 }  // namespace

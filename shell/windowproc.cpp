@@ -3,6 +3,8 @@
 #include "QUILTORA.h"
 #include "game/after_input.h"
 #include "game/edit_commands.h"
+#include "game/keyboard_play.h"
+#include "game/wheel_turn.h"
 #include "shell/board_bitmaps.h"
 
 namespace {
@@ -24,6 +26,11 @@ POINT PointOf(LPARAM lParam) {
 LRESULT InputMessage(HWND hwnd, InputKind kind, UINT messg, WPARAM wParam, LPARAM lParam) {
     if (kind == InputKind::Command && CommandWaitsForGesture(wParam)) return 0;
     LRESULT lResult = 0;
+    // The keyboard's mark comes off before any other press or command: a press reads the
+    // piece's colour from the screen, and what the others draw must not lie under it.
+    if (kind == InputKind::Press || kind == InputKind::RightPress || kind == InputKind::Wheel ||
+        (kind == InputKind::Command && !IsKeyboardCommand(wParam)))
+        HideKeyboardMark(hwnd);
     BeforeInput(hwnd, kind, wParam);
     switch (kind) {
         case InputKind::Command: lResult = DoCommand(hwnd, messg, wParam, lParam); break;
@@ -31,6 +38,7 @@ LRESULT InputMessage(HWND hwnd, InputKind kind, UINT messg, WPARAM wParam, LPARA
         case InputKind::Release: MouseLButtonUp(hwnd, wParam, PointOf(lParam)); break;
         case InputKind::Move: MouseMove(hwnd, wParam, PointOf(lParam)); break;
         case InputKind::RightPress: MouseRButtonDown(hwnd, wParam, PointOf(lParam)); break;
+        case InputKind::Wheel: MouseWheelTurn(hwnd, wParam, PointOf(lParam)); break;
         case InputKind::RightRelease:
         case InputKind::Key: lResult = DefWindowProc(hwnd, messg, wParam, lParam); break;
     }
@@ -83,6 +91,7 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         if (nMakeMode == 1) DrawMakePic(hdc);
         DrawColorShapes(hdc);
         if (SolvedShown()) DrawSolvedFrame(hdc, 1);  // last: the silhouette's clearing draws the border
+        PaintKeyboardMark(hdc);
         EndPaint(hwnd, &ps);
         nDidPaint = 1;
         return 0;

@@ -404,7 +404,8 @@ TEST(RealProgram, MenuBarMirrorsTheModel) {
     });
     RunProgram();
     platform::SetBackend(nullptr);
-    EXPECT_EQ(barTexts, (std::vector<std::string>{"&File", "&Picture", "&Options", "F&lip Parallelogram", "&Mouse Help", "&Edit"}));
+    EXPECT_EQ(barTexts, (std::vector<std::string>{"&File", "&Picture", "&Options", "F&lip Parallelogram", "&Mouse Help", "&Edit",
+                                        "&Keyboard"}));
     EXPECT_EQ(helpTexts, (std::vector<std::string>{"&Help"}));
     EXPECT_TRUE(expertChecked);
     EXPECT_TRUE(snapChecked);

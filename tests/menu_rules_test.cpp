@@ -35,7 +35,7 @@ TEST(MenuResource, Bar) {
     } want[] = {{"&File", true, 0, false},     {"&Picture", true, 0, false},
                 {"&Options", true, 0, false},  {"F&lip Parallelogram", false, 70, false},
                 {"&Mouse Help", true, 0, false}, {"&Help", true, 0, true},
-                {"&Edit", true, 0, false}};
+                {"&Edit", true, 0, false},     {"&Keyboard", true, 0, false}};
     ASSERT_EQ(bar->size(), std::size(want));
     for (size_t i = 0; i < bar->size(); i++) {
         EXPECT_EQ((*bar)[i].text, want[i].text);
@@ -106,6 +106,20 @@ TEST(MenuResource, EveryItemInOrderWithItsInitialState) {
         {1, "&Redo\tCtrl+Y", 111, false, true},
         {1, "-", 0, false, false},
         {1, "&Hint\tH", 112, false, true},
+        {0, "&Keyboard", 0, false, false},
+        {1, "&Next Piece\tTab", 130, false, false},
+        {1, "&Previous Piece\tShift+Tab", 131, false, false},
+        {1, "-", 0, false, false},
+        {1, "Turn &Left\tQ", 132, false, false},
+        {1, "Turn &Right\tE", 133, false, false},
+        {1, "&Flip Parallelogram\tF", 134, false, false},
+        {1, "-", 0, false, false},
+        {1, "Move &Up\tUp", 136, false, false},
+        {1, "Move &Down\tDown", 137, false, false},
+        {1, "Move L&eft\tLeft", 138, false, false},
+        {1, "Move R&ight\tRight", 139, false, false},
+        {1, "-", 0, false, false},
+        {1, "&Back to the Bar\tBackspace", 135, false, false},
     };
     HMENU h = LoadQuiltorasMenu();
     std::vector<Row> got;
@@ -166,7 +180,8 @@ TEST(MenuModel, ByPositionAddressesTheBar) {
     EXPECT_NE(GetMenuState(h, 5, MF_BYPOSITION) & MF_HELP, 0u);
     EXPECT_NE(GetMenuState(h, 0, MF_BYPOSITION) & MF_POPUP, 0u);
     EXPECT_NE(GetMenuState(h, 6, MF_BYPOSITION) & MF_POPUP, 0u);  // Edit, after every original item
-    EXPECT_EQ(GetMenuState(h, 7, MF_BYPOSITION), 0xffff);
+    EXPECT_NE(GetMenuState(h, 7, MF_BYPOSITION) & MF_POPUP, 0u);  // Keyboard, after Edit
+    EXPECT_EQ(GetMenuState(h, 8, MF_BYPOSITION), 0xffff);
 }
 
 TEST(MenuModel, EachLoadIsAMenuOfItsOwn) {

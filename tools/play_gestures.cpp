@@ -12,6 +12,7 @@
 //   left-down X Y [KEYS]      left-up X Y [KEYS]
 //   right-down X Y [KEYS]     right-up X Y [KEYS]
 //   menu ID                   a menu choice
+//   wheel X Y DELTA [KEYS]    the wheel turned by DELTA (120 a notch, positive away from the player)
 //   key VK [KEYS]             a key press (virtual-key code, 90 for Z) with MK_SHIFT / MK_CONTROL
 //   choose-file NAME          the answer of the file dialog that the gesture before opened:
 //                             NAME in the current folder
@@ -103,6 +104,17 @@ int main(int argc, char** argv) {
             WPARAM mods = 0;
             words >> vk >> mods;
             backend.Key(vk, mods);
+            continue;
+        }
+        if (verb == "wheel") {
+            int x = 0, y = 0, delta = 0;
+            WPARAM keys = 0;
+            if (!(words >> x >> y >> delta)) {
+                std::fprintf(stderr, "play_gestures: line %d: wheel X Y DELTA\n", number);
+                return 1;
+            }
+            words >> keys;
+            backend.Wheel(x, y, delta, keys);
             continue;
         }
         if (verb == "menu") {

@@ -26,6 +26,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QTreeView>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -57,14 +58,23 @@ WPARAM KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 }
 
 // The Qt key of a virtual key an accelerator table names (letters, digits, F1 to F12,
-// Page Up and Page Down); 0 for a key without one.
+// Page Up and Page Down, Tab, Backspace, Delete, the arrows); 0 for a key without one.
 int QtKeyOf(UINT vk) {
     if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + int(vk - 'A');
     if (vk >= '0' && vk <= '9') return Qt::Key_0 + int(vk - '0');
     if (vk >= VK_F1 && vk < VK_F1 + 12) return Qt::Key_F1 + int(vk - VK_F1);
     if (vk == 0x21) return Qt::Key_PageUp;    // VK_PRIOR
     if (vk == 0x22) return Qt::Key_PageDown;  // VK_NEXT
-    return 0;
+    switch (vk) {
+        case VK_TAB: return Qt::Key_Tab;  // with Shift Qt reports Backtab; its shortcuts match it
+        case VK_BACK: return Qt::Key_Backspace;
+        case VK_DELETE: return Qt::Key_Delete;
+        case VK_LEFT: return Qt::Key_Left;
+        case VK_UP: return Qt::Key_Up;
+        case VK_RIGHT: return Qt::Key_Right;
+        case VK_DOWN: return Qt::Key_Down;
+        default: return 0;
+    }
 }
 
 // The help window opens at the right of the screen, below the game's menu bar, so that
@@ -283,12 +293,17 @@ void SurfaceView::Mouse(QMouseEvent* e, UINT message) {
     qreal dpr = ratio();
     ClientPoint c = ViewToClient(p, int(std::floor(e->position().x() * dpr)), int(std::floor(e->position().y() * dpr)));
     PointerPos window{pos.x(), pos.y()}, board{c.x, c.y};
+    // The event's own time (milliseconds of the window system's clock) tells a press held
+    // past the drag time from a quick one.
+    const int64_t when = int64_t(e->timestamp());
     if (message == WM_MOUSEMOVE) {
-        if (!pointer_.Move(window, board, e->buttons() != Qt::NoButton)) return;
+        if (!pointer_.Move(window, board, e->buttons() != Qt::NoButton, when)) return;
     } else if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
-        // The desktop's own drag distance, read at every press: the player may change it.
-        pointer_.setDragDistance(QGuiApplication::styleHints()->startDragDistance());
-        pointer_.Press(window, board, (e->buttons() & ~e->button()) != Qt::NoButton);
+        // A few screen pixels of travel drag, whatever the scale; the desktop's own drag
+        // time, read at every press (the player may change it), drags a press held still.
+        pointer_.setDragDistance(kDragDistancePixels);
+        pointer_.setDragTime(QGuiApplication::styleHints()->startDragTime());
+        pointer_.Press(window, board, (e->buttons() & ~e->button()) != Qt::NoButton, when);
     } else {
         pointer_.Release(board);
     }
@@ -320,6 +335,21 @@ void SurfaceView::mouseReleaseEvent(QMouseEvent* e) {
         Mouse(e, WM_RBUTTONUP);
     else if (e->button() == Qt::MiddleButton)
         Mouse(e, WM_MBUTTONUP);
+}
+
+void SurfaceView::wheelEvent(QWheelEvent* e) {
+    if (!mouseInput_) return;
+    e->accept();
+    // Whole notches only (120 eighths of a degree): a fine wheel or a touch pad adds up.
+    wheelRest_ += e->angleDelta().y();
+    const int notches = wheelRest_ / WHEEL_DELTA;
+    if (notches == 0) return;
+    wheelRest_ -= notches * WHEEL_DELTA;
+    Placement p = placement();
+    qreal dpr = ratio();
+    ClientPoint c = ViewToClient(p, int(std::floor(e->position().x() * dpr)), int(std::floor(e->position().y() * dpr)));
+    WPARAM keys = KeyState(e->buttons(), e->modifiers());
+    backend_->Posted(PostWheelInput(hwnd_, notches * WHEEL_DELTA, keys, c.x, c.y));
 }
 
 void SurfaceView::focusOutEvent(QFocusEvent* e) {

@@ -61,6 +61,7 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
 
 private:
@@ -75,6 +76,7 @@ private:
     bool mouseInput_;
     int fixedFactor_ = 0;
     PointerFilter pointer_;
+    int wheelRest_ = 0;  // wheel travel short of a whole notch (high-resolution wheels, pads)
     ScaledCopy copy_;  // the scaling for the placement, drawn into the window's buffer
     // The parts of the view the surface's changes asked to repaint since the last paint.
     QRegion surfaceChanged_;

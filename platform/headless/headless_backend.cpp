@@ -53,6 +53,40 @@ void HeadlessBackend::LeftClick(int x, int y, WPARAM extraKeys) {
     LeftRelease(x, y, extraKeys);
 }
 
+void HeadlessBackend::Wheel(int x, int y, int delta, WPARAM keys) {
+    script_.push_back([x, y, delta, keys] { PostWheelInput(MainWindow(), delta, keys, x, y); });
+}
+
+void HeadlessBackend::ShowAtFactor(int factor, int dragTimeMs) {
+    script_.push_back([this, factor, dragTimeMs] {
+        factor_ = factor < 1 ? 1 : factor;
+        pointer_.setDragDistance(kDragDistancePixels);
+        pointer_.setDragTime(dragTimeMs);
+    });
+}
+
+void HeadlessBackend::ScreenMouse(UINT msg, WPARAM keys, int sx, int sy) {
+    script_.push_back([this, msg, keys, sx, sy] {
+        // Whole factors: the floor of the division, negative positions too.
+        auto toClient = [this](int v) { return v >= 0 ? v / factor_ : -((-v + factor_ - 1) / factor_); };
+        PointerPos window{sx, sy}, board{toClient(sx), toClient(sy)};
+        const WPARAM buttons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+        if (msg == WM_MOUSEMOVE) {
+            if (!pointer_.Move(window, board, (keys & buttons) != 0, clockMs_)) return;
+        } else if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) {
+            WPARAM own = msg == WM_LBUTTONDOWN ? MK_LBUTTON : msg == WM_RBUTTONDOWN ? MK_RBUTTON : MK_MBUTTON;
+            pointer_.Press(window, board, (keys & buttons & ~own) != 0, clockMs_);
+        } else {
+            pointer_.Release(board);
+        }
+        PostWindowMouseInput(MainWindow(), msg, keys, board.x, board.y);
+    });
+}
+
+void HeadlessBackend::Wait(int ms) {
+    script_.push_back([this, ms] { clockMs_ += ms; });
+}
+
 void HeadlessBackend::MenuCommand(UINT id) {
     script_.push_back([id] { PostMenuCommand(MainWindow(), id); });
 }

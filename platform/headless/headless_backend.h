@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/pointer_filter.h"
 
 namespace platform::headless {
 
@@ -90,6 +91,21 @@ public:
     void LeftDrag(int x0, int y0, int x1, int y1, int steps = 4, WPARAM extraKeys = 0);
     // Left press and release on the spot.
     void LeftClick(int x, int y, WPARAM extraKeys = 0);
+    // The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the player) with
+    // the pointer at (x, y) in client pixels.
+    void Wheel(int x, int y, int delta, WPARAM keys = 0);
+
+    // A pointer on a screen that shows the board at a whole factor: these steps take
+    // screen pixels (the client pixel is the screen pixel divided by the factor) and pass
+    // through the pointer filter a desktop back end uses, with its drag distance and the
+    // drag time given here; Wait lets the script's clock run on. Keys are as for Mouse.
+    void ShowAtFactor(int factor, int dragTimeMs = kDefaultDragTimeMs);
+    void ScreenMouse(UINT msg, WPARAM keys, int sx, int sy);
+    void ScreenLeftPress(int sx, int sy) { ScreenMouse(WM_LBUTTONDOWN, MK_LBUTTON, sx, sy); }
+    void ScreenLeftRelease(int sx, int sy) { ScreenMouse(WM_LBUTTONUP, 0, sx, sy); }
+    void ScreenMove(int sx, int sy, WPARAM keys = MK_LBUTTON) { ScreenMouse(WM_MOUSEMOVE, keys, sx, sy); }
+    void Wait(int ms);
+
     // A menu choice on the main window (dropped, as on the desktop, when greyed).
     void MenuCommand(UINT id);
     // A key press for the active window (the innermost dialog, else the main window).
@@ -152,6 +168,9 @@ private:
     HWND FindDialog(const std::string& templateName) const;
 
     std::deque<std::function<void()>> script_;
+    int factor_ = 1;
+    int64_t clockMs_ = 0;
+    PointerFilter pointer_;
     std::deque<int> messageBoxAnswers_;
     std::deque<std::optional<std::string>> fileAnswers_;
     std::vector<Event> events_;

@@ -76,7 +76,7 @@ mergeInto(LibraryManager.library, {
     moveStart: 0,    // when the last drag step reached the game (for the measurements)
     mouse: function(e, msg) {
       var p = QW.areaPoint(e);
-      if (Module._qw_mouse(msg, QW.keys(e), p[0], p[1])) {
+      if (Module._qw_mouse(msg, QW.keys(e), p[0], p[1], e.timeStamp || 0)) {
         if (msg === 0x200 && (e.buttons & 1)) QW.moveStart = performance.now();
         QW.notify();
       }
@@ -163,6 +163,20 @@ mergeInto(LibraryManager.library, {
     // Elsewhere on the page (a menu, a dialog) they are the page's own.
     function forGame(e) { return e.target === canvas || e.target === area || Module._qw_captured(); }
     window.addEventListener('mousemove', function(e) { if (forGame(e)) QW.mouse(e, 0x200); });
+    // The wheel over the board turns the piece under the pointer: whole notches of 120,
+    // however finely the device reports (pixels and lines are counted as a notch per 100
+    // pixels or 3 lines, the usual step).
+    QW.wheelRest = 0;
+    canvas.addEventListener('wheel', function(e) {
+      e.preventDefault();
+      var unit = e.deltaMode === 1 ? 40 : e.deltaMode === 2 ? 120 : 1.2;
+      QW.wheelRest += -e.deltaY * unit;
+      var notches = QW.wheelRest > 0 ? Math.floor(QW.wheelRest / 120) : -Math.floor(-QW.wheelRest / 120);
+      if (!notches) return;
+      QW.wheelRest -= notches * 120;
+      var p = QW.areaPoint(e);
+      if (Module._qw_wheel(notches * 120, QW.keys(e), p[0], p[1])) QW.notify();
+    }, {passive: false});
     window.addEventListener('mouseup', function(e) {
       var msg = e.button === 0 ? 0x202 : e.button === 2 ? 0x205 : e.button === 1 ? 0x208 : 0;
       if (msg && forGame(e)) QW.mouse(e, msg);
@@ -187,6 +201,13 @@ mergeInto(LibraryManager.library, {
       else if (e.key === 'PageDown') vk = 0x22;
       else if (e.key === 'Escape') vk = 0x1B;
       else if (e.key === 'Enter') vk = 0x0D;
+      else if (e.key === 'Tab') vk = 0x09;
+      else if (e.key === 'Backspace') vk = 0x08;
+      else if (e.key === 'Delete') vk = 0x2E;
+      else if (e.key === 'ArrowLeft') vk = 0x25;
+      else if (e.key === 'ArrowUp') vk = 0x26;
+      else if (e.key === 'ArrowRight') vk = 0x27;
+      else if (e.key === 'ArrowDown') vk = 0x28;
       if (e.key === 'Escape') QW.closeMenus();
       if (!vk) return;
       var mods = (e.shiftKey ? 4 : 0) | (e.ctrlKey ? 8 : 0);

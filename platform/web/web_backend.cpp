@@ -177,16 +177,26 @@ void WebBackend::ViewResized(int width, int height) {
     }
 }
 
-bool WebBackend::Mouse(UINT msg, WPARAM keys, int vx, int vy) {
+bool WebBackend::Wheel(int delta, WPARAM keys, int vx, int vy) {
+    if (!main_) return false;
+    ClientPoint c = ViewToClient(placement_, vx, vy);
+    return Posted(PostWheelInput(main_, delta, keys, c.x, c.y));
+}
+
+bool WebBackend::Mouse(UINT msg, WPARAM keys, int vx, int vy, double timeMs) {
     if (!main_) return false;
     ClientPoint c = ViewToClient(placement_, vx, vy);
     PointerPos window{vx, vy}, board{c.x, c.y};
     const WPARAM buttons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+    const int64_t when = int64_t(timeMs);
     if (msg == WM_MOUSEMOVE) {
-        if (!pointer_.Move(window, board, (keys & buttons) != 0)) return false;
+        if (!pointer_.Move(window, board, (keys & buttons) != 0, when)) return false;
     } else if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) {
         WPARAM own = msg == WM_LBUTTONDOWN ? MK_LBUTTON : msg == WM_RBUTTONDOWN ? MK_RBUTTON : MK_MBUTTON;
-        pointer_.Press(window, board, (keys & buttons & ~own) != 0);
+        // The page names no drag time: the usual desktop one.
+        pointer_.setDragDistance(kDragDistancePixels);
+        pointer_.setDragTime(kDefaultDragTimeMs);
+        pointer_.Press(window, board, (keys & buttons & ~own) != 0, when);
     } else {
         pointer_.Release(board);
     }
@@ -347,9 +357,14 @@ using platform::web::CurrentWebBackend;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int qw_mouse(int msg, int keys, int x, int y) {
+EMSCRIPTEN_KEEPALIVE int qw_mouse(int msg, int keys, int x, int y, double timeMs) {
     auto* b = CurrentWebBackend();
-    return b && b->Mouse(UINT(msg), WPARAM(keys), x, y) ? 1 : 0;
+    return b && b->Mouse(UINT(msg), WPARAM(keys), x, y, timeMs) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int qw_wheel(int delta, int keys, int x, int y) {
+    auto* b = CurrentWebBackend();
+    return b && b->Wheel(delta, WPARAM(keys), x, y) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int qw_key(int vk, int modifiers) {

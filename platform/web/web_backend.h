@@ -43,7 +43,10 @@ public:
     void ViewResized(int width, int height);
     // A mouse message at (vx, vy) in device pixels from the top-left corner of the area
     // under the menu bar, which is all the window's client area, as on the desktop.
-    bool Mouse(UINT msg, WPARAM keys, int vx, int vy);
+    // timeMs: the event's time stamp (a press held past the drag time drags at once).
+    bool Mouse(UINT msg, WPARAM keys, int vx, int vy, double timeMs = 0);
+    // The wheel turned by delta (WHEEL_DELTA a notch) over view pixel (vx, vy).
+    bool Wheel(int delta, WPARAM keys, int vx, int vy);
     bool Posted(bool posted);
 
 private:

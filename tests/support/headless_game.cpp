@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "game/hint_outline.h"
+#include "game/keyboard_play.h"
 #include "game/picture_nav.h"
 #include "game/solved_reaction.h"
 #include "game/undo_history.h"
@@ -26,6 +27,7 @@ void StartAsAFreshProcess() {
     ResetUndoHistory();
     ResetHintOutline();
     ResetPictureNav();
+    ResetKeyboardPlay();
     ResetSolvedReaction();
     ProgressReset();
 }
