@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QWheelEvent>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -95,7 +96,8 @@ void PlayWithSquareOnBoard(const std::function<void(pd::SurfaceView*)>& gesture,
 
 struct WobbleCase {
     const char* name;
-    int dx, dy;      // screen pixels between press and release, in single-pixel moves
+    int dx, dy;      // screen pixels between press and release, in single-pixel moves (dy only
+                     // checked for staying put when it is 0)
     bool beyond;     // plus the desktop's whole drag distance
     bool turns;      // the piece turns (else it is dragged)
 };
@@ -149,7 +151,94 @@ INSTANTIATE_TEST_SUITE_P(Moves, Wobble,
                                            WobbleCase{"TwoPixels", 2, 0, false, true},
                                            WobbleCase{"ThreePixelsDiagonal", 2, 1, false, true},
                                            WobbleCase{"ThreePixelsBack", -3, 0, false, true},
+                                           WobbleCase{"FourPixelsDrag", 4, 0, false, false},
+                                           WobbleCase{"SixPixelsDrag", 6, 0, false, false},
+                                           WobbleCase{"NinePixelsDrag", 9, 0, false, false},
                                            WobbleCase{"BeyondTheDragDistance", 2, 0, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A mouse event with the window system's time stamp.
+void SendTimedMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+                    ulong timestamp) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    e.setTimestamp(timestamp);
+    QApplication::sendEvent(w, &e);
+}
+
+struct HeldCase {
+    const char* name;
+    int dragTimeMs;  // set on the desktop's style hints
+    int heldMs;      // the press held still this long, then moved two screen pixels
+    bool drags;
+};
+
+class HeldPress : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldPress, DragsOnceHeldForTheDesktopsDragTime) {
+    const HeldCase& c = GetParam();
+    POINT before[6], after[6];
+    PlayWithSquareOnBoard(
+        [&](pd::SurfaceView* v) {
+            std::copy(SHAPE[3].ptcurr, SHAPE[3].ptcurr + 6, before);
+            QGuiApplication::styleHints()->setStartDragTime(c.dragTimeMs);
+            QPoint at = v->ClientToView(182, 229);
+            SendTimedMouse(v, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, 10000);
+            SendTimedMouse(v, QEvent::MouseMove, at + QPoint(1, 0), Qt::NoButton, Qt::LeftButton, 10000 + c.heldMs);
+            SendTimedMouse(v, QEvent::MouseMove, at + QPoint(2, 0), Qt::NoButton, Qt::LeftButton, 10010 + c.heldMs);
+            SendTimedMouse(v, QEvent::MouseButtonRelease, at + QPoint(2, 0), Qt::LeftButton, Qt::NoButton,
+                           10020 + c.heldMs);
+        },
+        [&](pd::GameWindow*) { std::copy(SHAPE[3].ptcurr, SHAPE[3].ptcurr + 6, after); });
+    if (c.drags) {
+        EXPECT_GT(after[5].x, before[5].x) << "the piece was not dragged";
+        EXPECT_EQ(after[0].x - before[0].x, after[5].x - before[5].x) << "moved, not turned";
+    } else {
+        EXPECT_EQ(after[5].x, before[5].x);
+        EXPECT_FALSE(SamePoints(after, before)) << "the piece did not turn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, HeldPress,
+                         ::testing::Values(HeldCase{"PastAShortDragTime", 300, 400, true},
+                                           HeldCase{"ShortOfALongDragTime", 1000, 400, false},
+                                           HeldCase{"QuickClick", 500, 50, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WheelViewCase {
+    const char* name;
+    std::vector<int> deltas;  // angleDelta().y() of each event
+    int ccw, cw;              // turns as the left click, as the right click
+};
+
+class WheelOnTheView : public ::testing::TestWithParam<WheelViewCase> {};
+
+TEST_P(WheelOnTheView, TurnsThePieceUnderThePointerANotchAStep) {
+    const WheelViewCase& c = GetParam();
+    POINT before[6], after[6];
+    PlayWithSquareOnBoard(
+        [&](pd::SurfaceView* v) {
+            std::copy(SHAPE[3].ptcurr, SHAPE[3].ptcurr + 6, before);
+            QPoint at = v->ClientToView(182, 229);
+            for (int d : c.deltas) {
+                QWheelEvent e(QPointF(at), v->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, d), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(v, &e);
+            }
+        },
+        [&](pd::GameWindow*) { std::copy(SHAPE[3].ptcurr, SHAPE[3].ptcurr + 6, after); });
+    POINT want[6];
+    std::copy(before, before + 6, SHAPE[3].ptcurr);
+    for (int i = 0; i < c.ccw; i++) RotateShapePoints(3, 1), OutOfBounds(3);
+    for (int i = 0; i < c.cw; i++) RotateShapePoints(3, 0), OutOfBounds(3);
+    std::copy(SHAPE[3].ptcurr, SHAPE[3].ptcurr + 6, want);
+    EXPECT_TRUE(SamePoints(after, want)) << PointsText(after) << " want " << PointsText(want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notches, WheelOnTheView,
+                         ::testing::Values(WheelViewCase{"OneNotchAway", {120}, 1, 0},
+                                           WheelViewCase{"OneNotchTowards", {-120}, 0, 1},
+                                           WheelViewCase{"FineStepsAddUpToANotch", {40, 40, 40}, 1, 0},
+                                           WheelViewCase{"HalfANotchTurnsNothing", {60}, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Qt reports the second press of a double click as a double click of its own; the game's

@@ -107,3 +107,49 @@ TEST(PointerFilter, ANegativeDistanceCountsAsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drag time: a press held still that long drags at its first move that changes the
+// board pixel, however short; before it only the distance does. At 1x unless said.
+struct Timed {
+    const char* name;
+    int dragTimeMs;
+    int moveAtMs;  // a move of one window pixel (one board pixel) this long after the press
+    bool sent;
+};
+
+class HeldPress : public ::testing::TestWithParam<Timed> {};
+
+TEST_P(HeldPress, DragsAtTheFirstMoveOnceHeldForTheDragTime) {
+    const Timed& t = GetParam();
+    platform::PointerFilter filter;
+    filter.setDragTime(t.dragTimeMs);
+    filter.Press({100, 100}, {100, 100}, false, 5000);
+    EXPECT_EQ(filter.Move({101, 100}, {101, 100}, true, 5000 + t.moveAtMs), t.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, HeldPress,
+                         ::testing::Values(Timed{"PastTheDragTime", 500, 600, true},
+                                           Timed{"JustAtTheDragTime", 500, 500, true},
+                                           Timed{"ShortOfTheDragTime", 500, 499, false},
+                                           Timed{"NoDragTimeOnlyTheDistance", 0, 100000, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PointerFilter, TheDefaultDistanceLetsAThreePixelWobbleStayAClick) {
+    platform::PointerFilter filter;
+    filter.Press({0, 0}, {0, 0}, false);
+    EXPECT_FALSE(filter.Move({2, 1}, {2, 1}, true));
+    EXPECT_FALSE(filter.Move({-3, 0}, {-3, 0}, true));
+    EXPECT_TRUE(filter.Move({4, 0}, {4, 0}, true)) << "a fourth pixel drags";
+}
+
+TEST(PointerFilter, AHoldThatWobbledDragsOnceTheTimeIsUp) {
+    platform::PointerFilter filter;
+    filter.setDragTime(500);
+    filter.Press({0, 0}, {0, 0}, false, 0);
+    EXPECT_FALSE(filter.Move({2, 0}, {1, 0}, true, 100));
+    EXPECT_TRUE(filter.Move({2, 1}, {1, 1}, true, 600));
+}
+
+}  // namespace
