@@ -74,7 +74,8 @@ const InputCase kInputs[] = {
     {"right press", nullptr, [](HeadlessBackend& s) { s.RightPress(kSquare.x, kSquare.y); }, kChangingAfterHint},
     {"right release", [](HeadlessBackend& s) { s.RightPress(kSquare.x, kSquare.y); },
      [](HeadlessBackend& s) { s.RightRelease(kSquare.x, kSquare.y); }, kChangingNothing},
-    {"key of no command", nullptr, [](HeadlessBackend& s) { s.Key('Q'); }, kChangingNothing},
+    {"key of no command", nullptr, [](HeadlessBackend& s) { s.Key('K'); }, kChangingNothing},
+    {"wheel", nullptr, [](HeadlessBackend& s) { s.Wheel(kSquare.x, kSquare.y, 120); }, kChangingAfterHint},
     {"key of a command", nullptr, [](HeadlessBackend& s) { s.Key('Z', MK_CONTROL); }, kChangingAfterHint},
     {"menu command", nullptr, [](HeadlessBackend& s) { s.MenuCommand(IDM_SOUND); }, kChangingAfterHint},
 };
