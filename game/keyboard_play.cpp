@@ -130,7 +130,7 @@ void Select(HWND hwnd, int step) {
 void DragBy(HWND hwnd, int k, int dx, int dy) {
     nWhich = int16_t(k);
     ptMouseStart = POINT{0, 0};
-    DragShape(hwnd, POINT{dx, dy});
+    DragShape(hwnd, POINT{int16_t(dx), int16_t(dy)});
     DropShape(hwnd);
     nDragOn = 0;
     nWhich = NO_PIECE;
@@ -146,7 +146,7 @@ bool Overlaps(const RECT& a, const RECT& b) {
 // area, or at the nearest point of a grid around it where it covers no piece's box.
 POINT FreeMiddleFor(int k) {
     const RECT& area = PlayArea();
-    const POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    const POINT centre{int16_t((area.left + area.right) / 2), int16_t((area.top + area.bottom) / 2)};
     const RECT box = PieceBox(k);
     const POINT c = SHAPE[k].ptcurr[5];
     constexpr int kStep = 16;
@@ -154,9 +154,9 @@ POINT FreeMiddleFor(int k) {
         for (int gy = -ring; gy <= ring; gy++) {
             for (int gx = -ring; gx <= ring; gx++) {
                 if (std::max(std::abs(gx), std::abs(gy)) != ring) continue;
-                POINT at{centre.x + gx * kStep, centre.y + gy * kStep};
-                RECT moved{box.left + at.x - c.x - 2, box.top + at.y - c.y - 2, box.right + at.x - c.x + 2,
-                           box.bottom + at.y - c.y + 2};
+                POINT at{int16_t(centre.x + gx * kStep), int16_t(centre.y + gy * kStep)};
+                RECT moved{int16_t(box.left + at.x - c.x - 2), int16_t(box.top + at.y - c.y - 2),
+                           int16_t(box.right + at.x - c.x + 2), int16_t(box.bottom + at.y - c.y + 2)};
                 if (moved.left <= area.left + 2 || moved.right >= area.right - 2 || moved.top <= area.top + 2 ||
                     moved.bottom >= area.bottom - 3)
                     continue;
