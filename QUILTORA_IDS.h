@@ -45,3 +45,6 @@
 #define IDM_UNDO 110
 #define IDM_REDO 111
 #define IDM_HINT 112
+
+// 150 to 159: the finish of a figure and coming back to one.
+#define IDM_TAKE_OFFER 150  // the key N while a solve offers the next unsolved figure

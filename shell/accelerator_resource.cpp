@@ -13,5 +13,6 @@ void RegisterQuiltorasAccelerators(void) {
         ACCEL{FVIRTKEY | FCONTROL, 'Y', IDM_REDO},
         ACCEL{FVIRTKEY | FCONTROL | FSHIFT, 'Z', IDM_REDO},
         ACCEL{FVIRTKEY, 'H', IDM_HINT},
+        ACCEL{FVIRTKEY, 'N', IDM_TAKE_OFFER},
     });
 }

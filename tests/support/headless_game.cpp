@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "game/figure_memory.h"
 #include "game/hint_outline.h"
 #include "game/picture_nav.h"
 #include "game/solved_reaction.h"
@@ -27,6 +28,7 @@ void StartAsAFreshProcess() {
     ResetHintOutline();
     ResetPictureNav();
     ResetSolvedReaction();
+    ResetFigureMemory();
     ProgressReset();
 }
 
