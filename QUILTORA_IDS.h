@@ -59,3 +59,6 @@
 #define IDM_KEY_DOWN 137
 #define IDM_KEY_LEFT 138
 #define IDM_KEY_RIGHT 139
+
+// 150 to 159: the finish of a figure and coming back to one.
+#define IDM_TAKE_OFFER 150  // the key N while a solve offers the next unsolved figure

@@ -3,6 +3,7 @@
 #include "dialogs/file_dialogs.h"
 #include "dialogs/selpic.h"
 #include "game/cmd_messages.h"
+#include "game/figure_memory.h"
 #include "game/menu_rules.h"
 #include "game/piece_actions.h"
 #include "game/play_commands.h"
@@ -28,6 +29,7 @@ void CommandSelect(HWND hwnd) {
     // The silhouette in play is picture nSelectIndex of the table: a reload or leafing in
     // the dialog can change it even when no new picture is chosen.
     const int16_t nShownBefore = nSelectIndex;
+    const FigureInPlay figureLeft = CurrentFigure();
     bool bLoaded = false;
     if (nMakeMode == 1) {
         MessageBox(hwnd, "Cannot select a picture in Save Mode", "!! ERROR !!", MB_ICONSTOP);
@@ -99,15 +101,21 @@ void CommandSelect(HWND hwnd) {
         return;
     }
 
-    // A new picture: the pieces go back to the bar and its silhouette is drawn.
+    // A new picture: the pieces go back to the bar and its silhouette is drawn; the pieces
+    // the player left on it before come back.
     CheckMenuItem(hMenu, IDM_SHOW_ANSWER, MF_UNCHECKED);
     nSelectColor = 0;
     ReplaceShapes(hwnd);
     ReplaceSnd();
-    StartFreshHistory();  // a new picture: nothing before it can be undone
-    HDC hdc = GetDC(hwnd);
-    ShowSelect(hdc);
-    ReleaseDC(hwnd, hdc);
+    const bool bPiecesBack = RecallFigurePieces(figureLeft);
+    NoteFigureChange(figureLeft);  // Undo goes back to the figure that was left, with its pieces
+    if (bPiecesBack) {
+        RepaintAll(hwnd);
+    } else {
+        HDC hdc = GetDC(hwnd);
+        ShowSelect(hdc);
+        ReleaseDC(hwnd, hdc);
+    }
     CheckFlags(hMenu);
 }
 

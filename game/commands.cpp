@@ -4,6 +4,7 @@
 
 #include "dialogs/aboutdlg.h"
 #include "game/edit_commands.h"
+#include "game/finish_offer.h"
 #include "game/keyboard_play.h"
 #include "game/picture_nav.h"
 #include "game/play_commands.h"
@@ -47,6 +48,9 @@ LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case IDM_NEXTUNSOLVED:  // Picture, Next Unsolved
         CommandNextUnsolved(hwnd);
+        return 0;
+    case IDM_TAKE_OFFER:  // N, while a solve offers the next unsolved figure
+        CommandTakeFinishOffer(hwnd);
         return 0;
 
     default:

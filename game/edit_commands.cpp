@@ -22,6 +22,7 @@ bool CommandWaitsForGesture(WPARAM id) {
     case IDM_NEXTPICTURE:
     case IDM_PREVPICTURE:
     case IDM_NEXTUNSOLVED:
+    case IDM_TAKE_OFFER:
     case IDM_SELECT:
     case IDM_SAVE:
     case IDM_FLIP:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/cmd_messages.h"
+#include "game/figure_memory.h"
 #include "game/menu_rules.h"
 #include "game/piece_actions.h"
 #include "game/play_commands.h"
@@ -79,6 +80,7 @@ std::string FirstBundledFile() {
 }  // namespace
 
 void ChoosePicture(HWND hwnd, int nIndex, bool bSound) {
+    const FigureInPlay left = CurrentFigure();
     nSelectIndex = (int16_t)nIndex;
     for (int i = 0; i < 7; i++)
         for (int k = 0; k < 6; k++) ptSelect[i][k] = ptPics[nSelectIndex][i][k];
@@ -86,11 +88,16 @@ void ChoosePicture(HWND hwnd, int nIndex, bool bSound) {
     CheckMenuItem(hMenu, IDM_SHOW_ANSWER, MF_UNCHECKED);
     nSelectColor = 0;
     ReplaceShapes(hwnd);
-    StartFreshHistory();  // a new picture: nothing before it can be undone
+    const bool bPiecesBack = RecallFigurePieces(left);  // as the player left them on it
+    NoteFigureChange(left);  // Undo goes back to the figure that was left, with its pieces
     if (bSound) ReplaceSnd();
-    HDC hdc = GetDC(hwnd);
-    ShowSelect(hdc);
-    ReleaseDC(hwnd, hdc);
+    if (bPiecesBack) {
+        RepaintAll(hwnd);
+    } else {
+        HDC hdc = GetDC(hwnd);
+        ShowSelect(hdc);
+        ReleaseDC(hwnd, hdc);
+    }
     CheckFlags(hMenu);
 }
 
@@ -118,13 +125,21 @@ void ResumeAtStartUp(HWND hwnd) {
     ResumePoint p;
     std::string file;
     if (ProgressLoadResume(&p)) {
+        if (p.nLevel != 0 && p.nLevel != nLevel) {  // an older file says nothing: Expert, as always
+            SetSkillLevelAtStart(p.nLevel);
+            if (p.bNothing) RepaintAll(hwnd);
+        }
         if (p.bNothing) return;
         file = p.file;
     } else if (std::error_code ec; std::filesystem::exists(ResumeFilePath(), ec) || ec) {
         return;  // damaged, unreadable, or its folder cannot be looked at: start as before (told on stderr)
     } else {
-        file = FirstBundledFile();  // the very first start: a figure to play at once
+        // The very first start: a figure to play at once, at Beginner, where the pieces
+        // are laid on the silhouette itself.
+        file = FirstBundledFile();
         p = ResumePoint();
+        SetSkillLevelAtStart(1);
+        RepaintAll(hwnd);
     }
     if (file.empty() || !SetPictureFileName(file.c_str())) return;
     int n = LoadPics();
@@ -142,20 +157,35 @@ void ResumeAtStartUp(HWND hwnd) {
     EnableMenuItem(hMenu, IDM_NEW, MF_ENABLED);
     EnableMenuItem(hMenu, IDM_CLOSE, MF_ENABLED);
     ChoosePicture(hwnd, nIndex, false);
+    if (p.bPieces && ProgressKey(ptPics[nIndex]) == p.key) {  // the pieces as they lay at the close
+        PutKeptPieces(p.pieces);
+        NotePiecesPutBack();
+        StartFreshHistory();
+    }
     RepaintAll(hwnd);  // the caption names the file
 }
 
 void NoteStateForResume(void) {
     if (!bResumeDone) return;
+    NoteFigureMemory();
     ResumePoint now;
     now.bNothing = !(nPicOnBoard == 1 && nMakeMode == 0 && szFile[0] != '\0');
+    now.nLevel = nLevel;
     if (!now.bNothing) {
         now.file = szFile;
         now.nIndex = nSelectIndex;
         now.key = KeyOfPictureInPlay();
+        if (nDragOn == 1 || nDirFlag == 1) {  // a gesture under way: the pieces as last noted
+            now.bPieces = lastWritten.bPieces && lastWritten.key == now.key;
+            now.pieces = lastWritten.pieces;
+        } else {
+            now.bPieces = true;
+            now.pieces = PiecesNow();
+        }
     }
     if (bWrittenOnce && now.bNothing == lastWritten.bNothing && now.file == lastWritten.file &&
-        now.nIndex == lastWritten.nIndex && now.key == lastWritten.key)
+        now.nIndex == lastWritten.nIndex && now.key == lastWritten.key && now.nLevel == lastWritten.nLevel &&
+        now.bPieces == lastWritten.bPieces && (!now.bPieces || SameKeptPieces(now.pieces, lastWritten.pieces)))
         return;
     ProgressNoteResume(now);  // written at the idle point
     lastWritten = now;

@@ -16,6 +16,10 @@ void CheckSolvedAfterChange(HWND hwnd);
 // lands on an outline the next step inverts back.
 void EndSolvedBeforeDragStep(HWND hwnd, WPARAM wParam);
 
+// The pieces were put back as they lay before (coming back to a figure, Undo into it): the
+// next check shows a figure they form as solved, without counting a solve or the cue.
+void NotePiecesPutBack(void);
+
 // A hint was given on the picture in play: counted with its progress, and its solve in
 // this attempt is no longer a clean one.
 void NoteHintGiven(void);

@@ -7,14 +7,48 @@
 #include "pieces/board_rects.h"
 #include "pieces/transforms.h"
 #include "state/game_state.h"
+#include "game/solved_reaction.h"
+#include "pictures/picture_library.h"
+#include "pictures/progress_store.h"
+#include "platform/menu.h"
 
 namespace {
 
-std::vector<PiecesState> undoSteps;
-std::vector<PiecesState> redoSteps;
+// One arrangement to go back (or forward) to; bFigure: it lay on another figure, which
+// the step puts in play again.
+struct HistoryStep {
+    PiecesState pieces;
+    bool bFigure = false;
+    FigureInPlay figure;
+};
+
+std::vector<HistoryStep> undoSteps;
+std::vector<HistoryStep> redoSteps;
 // The pieces as the last note saw them. Zero-filled: every piece at home, which is how
 // the game starts.
 PiecesState lastNoted = {};
+
+bool SameFigure(const FigureInPlay& a, const FigureInPlay& b) {
+    return a.bPicture == b.bPicture && (!a.bPicture || (a.nIndex == b.nIndex && a.key == b.key));
+}
+
+// Puts the figure in play again, found by its content in the open file (at its place, or
+// wherever it went); false when the file no longer holds it.
+bool PutFigure(const FigureInPlay& f) {
+    if (!f.bPicture || nPicCnt <= 0) return false;
+    int n = -1;
+    if (f.nIndex < nPicCnt && ProgressKey(ptPics[f.nIndex]) == f.key) n = f.nIndex;
+    for (int i = 0; i < nPicCnt && n < 0; i++)
+        if (ProgressKey(ptPics[i]) == f.key) n = i;
+    if (n < 0) return false;
+    nSelectIndex = int16_t(n);
+    for (int i = 0; i < 7; i++)
+        for (int k = 0; k < 6; k++) ptSelect[i][k] = ptPics[n][i][k];
+    nPicOnBoard = 1;
+    CheckMenuItem(hMenu, IDM_SHOW_ANSWER, MF_UNCHECKED);
+    nSelectColor = 0;
+    return true;
+}
 
 void OffsetOnBoard(int dx, int dy) {
     for (int i = 0; i < 7; i++)
@@ -92,7 +126,7 @@ void NotePiecesChange(void) {
     PiecesState now;
     TakePiecesState(&now);
     if (!SamePiecesState(now, lastNoted)) {
-        undoSteps.push_back(lastNoted);
+        undoSteps.push_back(HistoryStep{lastNoted, false, {}});
         redoSteps.clear();
     }
     lastNoted = now;
@@ -109,19 +143,44 @@ void ForgetEarlierHistory(void) {
     redoSteps.clear();
 }
 
+FigureInPlay CurrentFigure(void) {
+    FigureInPlay f;
+    f.bPicture = nPicOnBoard == 1 && nMakeMode == 0;
+    if (f.bPicture) {
+        f.nIndex = nSelectIndex;
+        f.key = KeyOfPictureInPlay();
+    }
+    return f;
+}
+
+void NoteFigureChange(const FigureInPlay& left) {
+    if (!left.bPicture) {
+        StartFreshHistory();
+        return;
+    }
+    undoSteps.push_back(HistoryStep{lastNoted, true, left});
+    redoSteps.clear();
+    TakePiecesState(&lastNoted);
+}
+
 int CanUndoPieces(void) { return undoSteps.empty() ? 0 : 1; }
 
 int CanRedoPieces(void) { return redoSteps.empty() ? 0 : 1; }
 
-// Moves one step from `from` to `to`: the pieces as they lie now go onto `to`.
-static int Step(std::vector<PiecesState>& from, std::vector<PiecesState>& to) {
+// Moves one step from `from` to `to`: the pieces as they lie now go onto `to` (with the
+// figure in play, when the step goes to another one).
+static int Step(std::vector<HistoryStep>& from, std::vector<HistoryStep>& to) {
     if (from.empty() || nDragOn == 1) return 0;
-    PiecesState now;
-    TakePiecesState(&now);
-    to.push_back(now);
-    const PiecesState back = from.back();
+    const HistoryStep back = from.back();
     from.pop_back();
-    PutPiecesState(back);
+    HistoryStep now{{}, back.bFigure, CurrentFigure()};
+    TakePiecesState(&now.pieces);
+    if (back.bFigure && !SameFigure(back.figure, now.figure)) {
+        if (!PutFigure(back.figure)) return from.empty() ? 0 : Step(from, to);  // gone from the file
+        NotePiecesPutBack();
+    }
+    to.push_back(now);
+    PutPiecesState(back.pieces);
     TakePiecesState(&lastNoted);
     return 1;
 }

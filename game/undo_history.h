@@ -20,6 +20,21 @@ bool SamePiecesState(const PiecesState& a, const PiecesState& b);
 // played at another skill level is moved, as one figure, into the current play area.
 void PutPiecesState(const PiecesState& state);
 
+// The figure in play, as the history knows it: a picture of the open file by its place
+// and its content.
+struct FigureInPlay {
+    bool bPicture = false;
+    int16_t nIndex = 0;
+    uint64_t key = 0;
+};
+FigureInPlay CurrentFigure(void);
+
+// Another figure of the same file was put in play (Next, Previous, Next Unsolved, Select):
+// the figure that was left, with its pieces as the last note saw them, becomes one step
+// that Undo goes back to. With no figure left (none was in play), the history starts
+// fresh as StartFreshHistory does.
+void NoteFigureChange(const FigureInPlay& left);
+
 // Records a step when the pieces changed since the last note (not during a drag).
 void NotePiecesChange(void);
 // Forgets every step; the pieces as they lie now are where the history starts.
@@ -31,6 +46,8 @@ void ForgetEarlierHistory(void);
 int CanUndoPieces(void);
 int CanRedoPieces(void);
 // One step back or forward; 1 when the pieces changed, 0 when there was nothing to do.
+// A step of a figure change puts that figure in play again (its silhouette and Show Answer
+// off, as choosing it does); the caller paints the window again.
 int UndoPieces(void);
 int RedoPieces(void);
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 #include <sstream>
 #include <system_error>
 #include <filesystem>
@@ -25,6 +26,7 @@ namespace {
 
 const char kProgressHeader[] = "quiltoras progress 1";
 const char kResumeHeader[] = "quiltoras resume 1";
+const char kPiecesHeader[] = "quiltoras pieces 1";
 
 // No file of ours comes near this (a line is under 90 bytes); a longer one is not read,
 // whatever its length, but kept aside as damaged.
@@ -49,6 +51,14 @@ struct StoreFile {
 
 using FigureMap = std::map<uint64_t, FigureProgress>;
 
+// The pieces left on one figure, and when (a stamp that only grows: the newest wins when
+// two copies of the game wrote the same figure, and the oldest go past kKeptFigures).
+struct KeptEntry {
+    uint64_t stamp = 0;
+    KeptPieces pieces;
+};
+using KeptMap = std::map<uint64_t, KeptEntry>;
+
 struct Store {
     bool bLoaded = false;
     FigureMap figures;  // all this run knows: the file as last read, and what it added
@@ -62,6 +72,11 @@ struct Store {
     std::chrono::steady_clock::time_point heldAt{};  // when a write last found a file held
     StoreFile progress{"progress"};
     StoreFile resume{"resume"};
+    bool bPiecesLoaded = false;
+    KeptMap kept;         // the pieces file as last read, and what this run noted
+    KeptMap keptPending;  // noted and not written yet
+    uint64_t lastStamp = 0;
+    StoreFile pieces{"pieces"};
 };
 
 Store& TheStore() {
@@ -381,6 +396,17 @@ bool ParseResume(const std::string& text, ResumePoint* point) {
     } else {
         ok = false;
     }
+    // The lines later versions add; one that does not read is left out, as a first-version
+    // reader leaves them all.
+    std::string line;
+    while (ok && NextLine(in, &line)) {
+        int n = 0;
+        if (line.rfind("level ", 0) == 0 && (std::istringstream(line.substr(6)) >> n) && n >= 1 && n <= 3) {
+            p.nLevel = n;
+        } else if (line.rfind("pieces ", 0) == 0 && !p.bNothing) {
+            p.bPieces = ParseKeptPieces(line.substr(7), &p.pieces);
+        }
+    }
     if (ok) *point = p;
     return ok;
 }
@@ -405,7 +431,170 @@ void SaveResume(bool bClosing = false) {
     s.bResumePending = false;
 }
 
+// ---- The pieces file ----------------------------------------------------------------------
+
+bool ParsePiecesFile(const std::string& text, KeptMap* out) {
+    std::istringstream in(text);
+    std::string line;
+    if (!NextLine(in, &line) || line != kPiecesHeader) return false;
+    while (NextLine(in, &line)) {
+        if (line.empty()) continue;
+        std::istringstream ls(line);
+        std::string key;
+        KeptEntry e;
+        uint64_t k;
+        if (!(ls >> key >> e.stamp) || !ParseKey(key, &k)) return false;
+        std::string rest;
+        std::getline(ls, rest);
+        if (!ParseKeptPieces(rest, &e.pieces)) return false;
+        (*out)[k] = e;
+    }
+    return true;
+}
+
+// The newest kKeptFigures entries.
+void Trim(KeptMap* m) {
+    if (int(m->size()) <= kKeptFigures) return;
+    std::vector<uint64_t> stamps;
+    for (const auto& [key, e] : *m) stamps.push_back(e.stamp);
+    std::nth_element(stamps.begin(), stamps.end() - kKeptFigures, stamps.end());
+    const uint64_t oldestKept = *(stamps.end() - kKeptFigures);
+    for (auto it = m->begin(); it != m->end() && int(m->size()) > kKeptFigures;)
+        it = it->second.stamp < oldestKept ? m->erase(it) : std::next(it);
+    for (auto it = m->begin(); it != m->end() && int(m->size()) > kKeptFigures;) it = m->erase(it);  // ties
+}
+
+std::string PiecesFileText(const KeptMap& m) {
+    std::string text = std::string(kPiecesHeader) + "\n";
+    for (const auto& [key, e] : m)
+        text += ProgressKeyText(key) + " " + std::to_string(e.stamp) + " " + KeptPiecesText(e.pieces) + "\n";
+    return text;
+}
+
+bool ReadPiecesFile(StoreFile& f, KeptMap* m) {
+    std::string text;
+    f.bKeepDamaged = false;
+    switch (ReadWhole(f, &text)) {
+        case ReadResult::Unreadable: return false;
+        case ReadResult::Missing: return true;
+        case ReadResult::TooLarge: MarkDamaged(f); return true;
+        case ReadResult::Read: {
+            KeptMap read;
+            if (ParsePiecesFile(text, &read))
+                *m = std::move(read);
+            else
+                MarkDamaged(f);
+            return true;
+        }
+    }
+    return true;
+}
+
+void LoadPieces() {
+    Store& s = TheStore();
+    if (s.bPiecesLoaded) return;
+    s.bPiecesLoaded = true;
+    ReadPiecesFile(s.pieces, &s.kept);
+    Trim(&s.kept);
+}
+
+// Writes the pieces under the lock: what the file holds now, with this run's newer notes.
+void SavePieces(bool bClosing = false) {
+    Store& s = TheStore();
+    StoreFile& f = s.pieces;
+    if (s.keptPending.empty()) return;
+    if (f.bReadOnly) {
+        WriteWhole(f, std::string());  // only tells why, once
+        return;
+    }
+    FileLock lock(f, WaitFor(f, bClosing));
+    if (!Locked(lock, f, bClosing)) return;
+    KeptMap merged;
+    if (!ReadPiecesFile(f, &merged)) return;
+    for (const auto& [key, e] : s.keptPending) {
+        auto it = merged.find(key);
+        if (it == merged.end() || it->second.stamp <= e.stamp) merged[key] = e;
+    }
+    Trim(&merged);
+    if (WriteWhole(f, PiecesFileText(merged))) s.keptPending.clear();
+    for (const auto& [key, e] : s.keptPending) merged[key] = e;  // not written: still this run's
+    s.kept = std::move(merged);
+}
+
 }  // namespace
+
+bool SameKeptPieces(const KeptPieces& a, const KeptPieces& b) {
+    if (a.nLevel != b.nLevel) return false;
+    for (int i = 0; i < 7; i++) {
+        if ((a.nOnBoard[i] != 0) != (b.nOnBoard[i] != 0)) return false;
+        if (!a.nOnBoard[i]) continue;
+        for (int k = 0; k < 6; k++)
+            if (a.pt[i][k].x != b.pt[i][k].x || a.pt[i][k].y != b.pt[i][k].y) return false;
+    }
+    return true;
+}
+
+std::string KeptPiecesText(const KeptPieces& p) {
+    std::string text = std::to_string(p.nLevel);
+    for (int i = 0; i < 7; i++) {
+        if (!p.nOnBoard[i]) {
+            text += " -";
+            continue;
+        }
+        for (int k = 0; k < 6; k++)
+            text += (k == 0 ? " " : ",") + std::to_string(p.pt[i][k].x) + "," + std::to_string(p.pt[i][k].y);
+    }
+    return text;
+}
+
+bool ParseKeptPieces(const std::string& text, KeptPieces* out) {
+    std::istringstream in(text);
+    KeptPieces p;
+    int level = 0;
+    if (!(in >> level) || level < 1 || level > 3) return false;
+    p.nLevel = int16_t(level);
+    for (int i = 0; i < 7; i++) {
+        std::string word;
+        if (!(in >> word)) return false;
+        if (word == "-") continue;
+        std::replace(word.begin(), word.end(), ',', ' ');
+        std::istringstream ws(word);
+        for (int k = 0; k < 6; k++) {
+            int x, y;
+            if (!(ws >> x >> y) || x < -32768 || x > 32767 || y < -32768 || y > 32767) return false;
+            p.pt[i][k] = POINT{int16_t(x), int16_t(y)};
+        }
+        std::string more;
+        if (ws >> more) return false;
+        p.nOnBoard[i] = 1;
+    }
+    std::string more;
+    if (in >> more) return false;
+    *out = p;
+    return true;
+}
+
+bool ProgressPiecesOf(uint64_t key, KeptPieces* pieces) {
+    LoadPieces();
+    const KeptMap& m = TheStore().kept;
+    auto it = m.find(key);
+    if (it == m.end()) return false;
+    *pieces = it->second.pieces;
+    return true;
+}
+
+void ProgressNotePieces(uint64_t key, const KeptPieces& pieces) {
+    LoadPieces();
+    Store& s = TheStore();
+    const uint64_t now = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count());
+    s.lastStamp = std::max(now, s.lastStamp + 1);
+    KeptEntry e{s.lastStamp, pieces};
+    s.kept[key] = e;
+    s.keptPending[key] = e;
+    Trim(&s.kept);
+}
 
 uint64_t ProgressKey(const POINT pts[7][6]) {
     int xmin = 32767, ymin = 32767;
@@ -507,7 +696,9 @@ void ProgressNoteResume(const ResumePoint& point) {
     } else {
         text += "file " + point.file + "\n";
         text += "figure " + std::to_string(point.nIndex) + " " + ProgressKeyText(point.key) + "\n";
+        if (point.bPieces) text += "pieces " + KeptPiecesText(point.pieces) + "\n";
     }
+    if (point.nLevel >= 1 && point.nLevel <= 3) text += "level " + std::to_string(point.nLevel) + "\n";
     Store& s = TheStore();
     s.resumeText = text;
     s.bResumePending = true;
@@ -520,22 +711,25 @@ void ProgressSaveResume(const ResumePoint& point) {
 
 bool ProgressWritesPending() {
     const Store& s = TheStore();
-    return !s.pending.empty() || s.bResumePending;
+    return !s.pending.empty() || s.bResumePending || !s.keptPending.empty();
 }
 
 void ProgressWritePending() {
     Store& s = TheStore();
     if (!ProgressWritesPending()) return;
     const auto now = std::chrono::steady_clock::now();
-    if ((s.progress.bLockTimedOut || s.resume.bLockTimedOut) && now - s.heldAt < std::chrono::seconds(1)) return;
+    const auto held = [&s] { return s.progress.bLockTimedOut || s.resume.bLockTimedOut || s.pieces.bLockTimedOut; };
+    if (held() && now - s.heldAt < std::chrono::seconds(1)) return;
     Save();
     SaveResume();
-    if (s.progress.bLockTimedOut || s.resume.bLockTimedOut) s.heldAt = now;
+    SavePieces();
+    if (held()) s.heldAt = now;
 }
 
 void ProgressFlush() {
     Save(true);
     SaveResume(true);
+    SavePieces(true);
 }
 
 std::string ProgressFolder() {
@@ -548,5 +742,6 @@ std::string ProgressFolder() {
 
 std::string ProgressFilePath() { return PathOf(TheStore().progress); }
 std::string ResumeFilePath() { return PathOf(TheStore().resume); }
+std::string PiecesFilePath() { return PathOf(TheStore().pieces); }
 
 void ProgressReset() { TheStore() = Store(); }

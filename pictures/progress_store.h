@@ -6,7 +6,12 @@
 // $HOME/.local/state/quiltoras/):
 //   progress   "quiltoras progress 1", then one line per figure:
 //              <key> solved <n> seen <n> hints <n> clean <n>
-//   resume     "quiltoras resume 1", then "none", or "file <path>" and "figure <n> <key>"
+//   resume     "quiltoras resume 1", then "none", or "file <path>" and "figure <n> <key>";
+//              then, from this version on, "level <1-3>" and "pieces <7 pieces>" (a reader
+//              of the first version stops after the figure line, so both still read)
+//   pieces     "quiltoras pieces 1", then one line per figure the player left pieces on:
+//              <key> <stamp> <level> <7 pieces>; the newest kKeptFigures stamps are kept
+// A piece is "-" at home, or its six points "x,y,x,y,...,x,y" where it lies on the board.
 // A key is 16 hexadecimal digits made from the figure's content (its pieces' points, moved to
 // the origin, with congruent pieces in a fixed order), so a copied, renamed or reordered
 // picture file keeps its progress. Files are replaced whole (a temporary file beside them,
@@ -43,12 +48,37 @@ bool ProgressIsSolved(uint64_t key);  // solved at least once (with or without h
 void ProgressRecordSolve(uint64_t key, bool bAnswerSeen, int nHints);
 void ProgressRecordHint(uint64_t key);
 
-// Where the game was at its last close. bNothing: no picture was in play.
+// Where the pieces lay on a figure: on the board with their six points, or at home; and
+// the skill level they were laid at (the play area differs).
+struct KeptPieces {
+    int16_t nLevel = 3;
+    int16_t nOnBoard[7] = {0, 0, 0, 0, 0, 0, 0};
+    POINT pt[7][6] = {};  // meaningful for pieces on the board only
+};
+bool SameKeptPieces(const KeptPieces& a, const KeptPieces& b);
+std::string KeptPiecesText(const KeptPieces& p);  // "<level> <7 pieces>"
+bool ParseKeptPieces(const std::string& text, KeptPieces* p);
+
+// How many figures the pieces file keeps (the ones left last).
+constexpr int kKeptFigures = 200;
+
+// The pieces the player left on a figure (this run or an earlier one); false when none
+// are kept for it.
+bool ProgressPiecesOf(uint64_t key, KeptPieces* pieces);
+// Notes the pieces of a figure for the idle write; a figure with every piece at home is
+// noted too, so that an older arrangement of it does not come back.
+void ProgressNotePieces(uint64_t key, const KeptPieces& pieces);
+
+// Where the game was at its last close. bNothing: no picture was in play. nLevel 0: the
+// file did not say (written by an earlier version). bPieces: the pieces of the figure.
 struct ResumePoint {
     bool bNothing = true;
     std::string file;
     int nIndex = 0;
     uint64_t key = 0;
+    int nLevel = 0;
+    bool bPieces = false;
+    KeptPieces pieces;
 };
 // False when no resume file exists (the very first start) or it cannot be read.
 bool ProgressLoadResume(ResumePoint* point);
@@ -73,6 +103,7 @@ void ProgressWritePending();
 std::string ProgressFolder();
 std::string ProgressFilePath();
 std::string ResumeFilePath();
+std::string PiecesFilePath();
 
 // Forgets what was read and told, as a new run would (tests: a restart in one process).
 void ProgressReset();

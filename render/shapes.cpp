@@ -6,6 +6,7 @@
 #include "pieces/board_rects.h"
 #include "pieces/transforms.h"
 #include "render/board.h"
+#include "render/solved_mark.h"
 #include "state/game_state.h"
 
 namespace {
@@ -83,10 +84,16 @@ void RedrawRgn(HDC hdc) {
 void ShowSelect(HDC hdc) {
     // FAITHFUL: at Expert the cleared box's left border at column 315 stands beside the
     // centre line at 314, so the board shows a double line there.
+    // A solved figure's board keeps its light green ground and shows the silhouette in green.
+    const bool solved = SolvedShown() != 0;
+    HBRUSH hbrGround = solved ? CreateSolidBrush(SOLVED_FILL) : 0;
+    HBRUSH hbrSolved = solved ? CreateSolidBrush(SOLVED_COLOR) : 0;
+    if (hbrGround) SelectObject(hdc, hbrGround);
     if (nLevel == 3)
         Rectangle(hdc, rectRight.left + 1, rectRight.top, rectRight.right, rectRight.bottom);
     else
         Rectangle(hdc, rectLarge.left, rectLarge.top, rectLarge.right, rectLarge.bottom);
+    if (hbrGround) SelectObject(hdc, hBrush[0]);
 
     const bool answer = nSelectColor == 1;
     bool ownColours = false;
@@ -94,7 +101,7 @@ void ShowSelect(HDC hdc) {
         if (answer)
             ownColours = true;
         else
-            SelectObject(hdc, hBrush[1]);
+            SelectObject(hdc, solved ? hbrSolved : hBrush[1]);
     } else if (nLevel == 2 && !answer) {
         SelectObject(hdc, hBrush[1]);
     } else {
@@ -113,6 +120,8 @@ void ShowSelect(HDC hdc) {
         }
     }
     ResetPenBrush(hdc);
+    if (hbrGround) DeleteObject(hbrGround);
+    if (hbrSolved) DeleteObject(hbrSolved);
 }
 
 void ShapeBrushPen(void) {

@@ -30,5 +30,6 @@ void RegisterQuiltorasAccelerators(void) {
         ACCEL{FVIRTKEY | FSHIFT, VK_LEFT, IDM_KEY_LEFT},
         ACCEL{FVIRTKEY, VK_RIGHT, IDM_KEY_RIGHT},
         ACCEL{FVIRTKEY | FSHIFT, VK_RIGHT, IDM_KEY_RIGHT},
+        ACCEL{FVIRTKEY, 'N', IDM_TAKE_OFFER},
     });
 }

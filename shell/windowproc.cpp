@@ -3,6 +3,7 @@
 #include "QUILTORA.h"
 #include "game/after_input.h"
 #include "game/edit_commands.h"
+#include "game/finish_offer.h"
 #include "game/keyboard_play.h"
 #include "game/wheel_turn.h"
 #include "shell/board_bitmaps.h"
@@ -85,12 +86,14 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         hdc = BeginPaint(hwnd, &ps);
         PaintBoard(hdc);
+        if (SolvedShown()) DrawSolvedFill(hdc, 1);
         SetWindowCaption(hwnd);
         CheckFlags(hMenu);
         if (nPicOnBoard == 1) ShowSelect(hdc);
         if (nMakeMode == 1) DrawMakePic(hdc);
         DrawColorShapes(hdc);
         if (SolvedShown()) DrawSolvedFrame(hdc, 1);  // last: the silhouette's clearing draws the border
+        DrawFinishOffer(hdc);
         PaintKeyboardMark(hdc);
         EndPaint(hwnd, &ps);
         nDidPaint = 1;

@@ -469,22 +469,36 @@ TEST(UndoHistory, BackToAFinishedFigureShowsItSolvedAgain) {
     });
 }
 
-// Next Picture chooses a new figure: the history starts again there.
-TEST(UndoHistory, NextPictureStartsAfresh) {
+// Next Picture chooses a new figure: leaving the old one is a step of its own, and Undo
+// puts that figure in play again with its pieces; what came before it stays undoable.
+TEST(UndoHistory, NextPictureIsAStepBackToTheFigureLeft) {
+    PiecesState left{};
     Play([&](HeadlessGame& game, HeadlessBackend& s) {
         const std::string path = game.WriteFile("two.qui", PictureFileBytes(2));
         s.ChooseFile(path);
         s.MenuCommand(85);
         s.PressInDialog("SELPIC", IDOK);
         PlaceSome(s);
-        s.Do([&] { EXPECT_FALSE(game.Grayed(IDM_UNDO)); });
+        s.Do([&] { TakePiecesState(&left); });
         s.MenuCommand(IDM_NEXTPICTURE);
         s.Do([&] {
             EXPECT_EQ(nSelectIndex, 1);
-            EXPECT_TRUE(game.Grayed(IDM_UNDO));
+            EXPECT_EQ(SHAPE[3].nShapeOnBoard, 0) << "the new figure starts with the pieces in the bar";
+            EXPECT_FALSE(game.Grayed(IDM_UNDO));
         });
         Undo(s);
-        s.Do([&] { EXPECT_EQ(SHAPE[3].nShapeOnBoard, 0) << "the old figure's pieces stay in the bar"; });
+        s.Do([&] {
+            EXPECT_EQ(nSelectIndex, 0) << "the figure that was left";
+            PiecesState now;
+            TakePiecesState(&now);
+            EXPECT_TRUE(SamePiecesState(now, left)) << "with its pieces";
+            EXPECT_EQ(PixelsUnlikeRepaint(game, RECT{0, 0, 640, 480}), 0);
+        });
+        Undo(s);
+        s.Do([&] {
+            EXPECT_EQ(nSelectIndex, 0);
+            EXPECT_EQ(SHAPE[6].nShapeOnBoard, 0) << "the last piece laid on it is taken back";
+        });
     });
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "game/figure_memory.h"
 #include "game/hint_outline.h"
 #include "game/keyboard_play.h"
 #include "game/picture_nav.h"
@@ -29,6 +30,7 @@ void StartAsAFreshProcess() {
     ResetPictureNav();
     ResetKeyboardPlay();
     ResetSolvedReaction();
+    ResetFigureMemory();
     ProgressReset();
 }
 
