@@ -45,4 +45,8 @@ echo "browser test: a number typed in Select Picture, then Enter"
 play select_by_number || status=1
 echo "browser test: Save Mode, save, reload"
 play save_and_reload --compare-file ANIMALS.QUI || status=1
+echo "browser test: with fingers on a phone's page: take, drag, tap to turn, long press, two-finger tap"
+play touch_take_drag_turn --touch --page 390 844 --scale 2 || status=1
+echo "browser test: keys typed in the page's file dialog stay there; a menu row clicked beside its text"
+play page_controls || status=1
 exit $status

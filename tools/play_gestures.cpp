@@ -12,6 +12,8 @@
 //   left-down X Y [KEYS]      left-up X Y [KEYS]
 //   right-down X Y [KEYS]     right-up X Y [KEYS]
 //   menu ID                   a menu choice
+//   menu-row ID               the same, chosen in the page by clicks on its menu's rows
+//   type-in-files TEXT        the page types TEXT into its own file dialog: nothing here
 //   wheel X Y DELTA [KEYS]    the wheel turned by DELTA (120 a notch, positive away from the player)
 //   key VK [KEYS]             a key press (virtual-key code, 90 for Z) with MK_SHIFT / MK_CONTROL
 //   choose-file NAME          the answer of the file dialog that the gesture before opened:
@@ -117,7 +119,10 @@ int main(int argc, char** argv) {
             backend.Wheel(x, y, delta, keys);
             continue;
         }
-        if (verb == "menu") {
+        // The page's own file dialog keeps the keys typed into it: none reaches the game.
+        if (verb == "type-in-files") continue;
+        // A menu row chosen by the pointer is its command, as the menu verb sends it.
+        if (verb == "menu" || verb == "menu-row") {
             UINT id = 0;
             words >> id;
             backend.MenuCommand(id);

@@ -81,6 +81,138 @@ mergeInto(LibraryManager.library, {
         QW.notify();
       }
     },
+    // ---- Pointers: mouse, pen and touch ----
+    // A mouse or a pen is passed on as it comes, button by button. A finger has no second
+    // button and no hover, so its gestures are recognised here and passed on as the mouse
+    // gestures they stand for:
+    // - a tap (lifted before the hold time, within the click wobble) is a left click where
+    //   the finger went down;
+    // - a finger that travels further than the wobble before the hold time drags: the left
+    //   button goes down where it touched, and follows it until it lifts;
+    // - a finger held still for the hold time is a right click there, at once (the piece
+    //   turns under the finger); that finger does nothing more until it lifts, so a long
+    //   press never also drags;
+    // - a second finger before the first has dragged or been held makes a two-finger tap:
+    //   when the fingers lift, a Shift + right click where the first went down (the piece
+    //   goes back to the bar). Fingers that wander past the wobble meanwhile cancel it.
+    // The wobble and the hold time are the desktop's drag distance and drag time
+    // (platform/pointer_filter.h), in the same screen pixels.
+    touchWobble: 3,
+    touchHoldMs: 500,
+    touch: null,     // the finger gesture under way: {id, x, y, time, state, timer, fingers}
+    downMessages: {0: 0x201, 2: 0x204, 1: 0x207},
+    upMessages: {0: 0x202, 2: 0x205, 1: 0x208},
+    buttonBits: {0: 1, 1: 4, 2: 2},
+    // Moves and releases are followed over the whole page, so that a window holding the
+    // capture hears of them outside the drawing too; elsewhere on the page (a menu, a
+    // dialog) they are the page's own.
+    forGame: function(e) {
+      return e.target === Module.canvas || e.target === document.getElementById('area') || !!Module._qw_captured();
+    },
+    pointerDown: function(e) {
+      e.preventDefault();
+      if (e.pointerType === 'touch') { QW.touchDown(e); return; }
+      var msg = QW.downMessages[e.button];
+      if (msg) QW.mouse(e, msg);
+    },
+    pointerMove: function(e) {
+      if (e.pointerType === 'touch') { QW.touchMove(e); return; }
+      if (!QW.forGame(e)) return;
+      // A second button pressed or released while another is held comes as a move.
+      if (e.button >= 0 && QW.buttonBits[e.button]) {
+        var down = (e.buttons & QW.buttonBits[e.button]) !== 0;
+        var msg = (down ? QW.downMessages : QW.upMessages)[e.button];
+        if (msg) QW.mouse(e, msg);
+        return;
+      }
+      QW.mouse(e, 0x200);
+    },
+    pointerUp: function(e) {
+      if (e.pointerType === 'touch') { QW.touchUp(e, false); return; }
+      var msg = QW.upMessages[e.button];
+      if (msg && QW.forGame(e)) QW.mouse(e, msg);
+    },
+    pointerCancel: function(e) {
+      if (e.pointerType === 'touch') QW.touchUp(e, true);
+    },
+    // A stand-in for a mouse event at a finger's place.
+    fingerEvent: function(x, y, buttons, shift, time) {
+      return {clientX: x, clientY: y, buttons: buttons, shiftKey: !!shift, ctrlKey: false, timeStamp: time};
+    },
+    fingerTravel: function(t, e) {
+      var dpr = window.devicePixelRatio || 1;
+      return Math.round((Math.abs(e.clientX - t.x) + Math.abs(e.clientY - t.y)) * dpr);
+    },
+    touchDown: function(e) {
+      var t = QW.touch;
+      if (!t) {
+        t = QW.touch = {id: e.pointerId, x: e.clientX, y: e.clientY, lastX: e.clientX, lastY: e.clientY,
+                        time: e.timeStamp || 0,
+                        state: 'pending', fingers: {}};
+        t.fingers[e.pointerId] = {x: e.clientX, y: e.clientY};
+        t.timer = setTimeout(QW.touchHeld, QW.touchHoldMs);
+        return;
+      }
+      t.fingers[e.pointerId] = {x: e.clientX, y: e.clientY};
+      if (t.state === 'pending') { clearTimeout(t.timer); t.state = 'two'; }
+    },
+    touchHeld: function() {
+      var t = QW.touch;
+      if (!t || t.state !== 'pending') return;
+      t.state = 'held';
+      var now = performance.now();
+      QW.mouse(QW.fingerEvent(t.x, t.y, 2, false, now), 0x204);
+      QW.mouse(QW.fingerEvent(t.x, t.y, 0, false, now), 0x205);
+    },
+    touchMove: function(e) {
+      var t = QW.touch;
+      if (!t || !t.fingers[e.pointerId]) return;
+      if (t.state === 'two') {
+        var f = t.fingers[e.pointerId];
+        if (QW.fingerTravel(f, e) > QW.touchWobble) t.state = 'done';
+        return;
+      }
+      if (e.pointerId !== t.id) return;
+      if (t.state === 'pending') {
+        if (QW.fingerTravel(t, e) <= QW.touchWobble) return;
+        clearTimeout(t.timer);
+        t.state = 'drag';
+        QW.mouse(QW.fingerEvent(t.x, t.y, 1, false, t.time), 0x201);
+      }
+      if (t.state !== 'drag') return;
+      t.lastX = e.clientX;
+      t.lastY = e.clientY;
+      QW.mouse(QW.fingerEvent(e.clientX, e.clientY, 1, false, e.timeStamp || 0), 0x200);
+    },
+    touchUp: function(e, cancelled) {
+      var t = QW.touch;
+      if (!t || !t.fingers[e.pointerId]) return;
+      var time = e.timeStamp || 0;
+      if (e.pointerId === t.id && t.state === 'pending') {
+        clearTimeout(t.timer);
+        t.state = 'done';
+        if (!cancelled) {
+          QW.mouse(QW.fingerEvent(t.x, t.y, 1, false, t.time), 0x201);
+          QW.mouse(QW.fingerEvent(t.x, t.y, 0, false, time), 0x202);
+        }
+      } else if (e.pointerId === t.id && t.state === 'drag') {
+        t.state = 'done';
+        // A drag the browser took away still ends with the button up, where it was last.
+        var x = cancelled ? t.lastX : e.clientX, y = cancelled ? t.lastY : e.clientY;
+        QW.mouse(QW.fingerEvent(x, y, 0, false, time), 0x202);
+      }
+      delete t.fingers[e.pointerId];
+      if (Object.keys(t.fingers).length) return;
+      if (t.state === 'two' && !cancelled) {
+        QW.mouse(QW.fingerEvent(t.x, t.y, 2, true, time), 0x204);
+        QW.mouse(QW.fingerEvent(t.x, t.y, 0, true, time), 0x205);
+      }
+      clearTimeout(t.timer);
+      QW.touch = null;
+    },
+    // Whether the game waits with no finger gesture left undecided (for the browser test).
+    touchSettled: function() { return !QW.touch; },
+
     // Alt and an underlined letter opens that menu of the bar (or chooses that command on
     // it); while a menu is open its underlined letters choose its items, as on the desktop.
     menuKey: function(e) {
@@ -112,8 +244,66 @@ mergeInto(LibraryManager.library, {
       else { top.classList.add('open'); QW.menuOpen = top; }
       return true;
     },
+    // ---- Menus by the arrow keys ----
+    // While a menu is open: Up and Down move through its rows (grayed ones too, as on the
+    // desktop, never the separators), Right opens the row's submenu or goes on to the next
+    // menu of the bar, Left closes the submenu or goes back one menu, Enter chooses the row.
+    menuRows: function(list) {
+      return Array.prototype.filter.call(list.querySelectorAll(':scope > li'),
+                                         function(li) { return !li.classList.contains('separator'); });
+    },
+    menuOpenTop: function(top) {
+      QW.closeMenus();
+      if (!top) return;
+      if (top.classList.contains('command')) return;
+      top.classList.add('open');
+      QW.menuOpen = top;
+      var rows = QW.menuRows(top.querySelector(':scope > ul.menu'));
+      if (rows.length) rows[0].classList.add('active');
+    },
+    menuArrowKey: function(e) {
+      var open = QW.menuOpen;
+      if (!open || e.altKey || e.ctrlKey || e.metaKey) return false;
+      var list = open.querySelector(':scope > ul.menu');
+      var keyed = list.querySelector('li.submenu.keyed');
+      var current = keyed ? keyed.querySelector(':scope > ul.menu') : list;
+      var rows = QW.menuRows(current), active = current.querySelector(':scope > li.active');
+      var index = rows.indexOf(active);
+      var tops = Array.prototype.filter.call(document.querySelectorAll('#menubar > .top'),
+                                             function(t) { return !t.classList.contains('command'); });
+      function select(i) {
+        if (active) active.classList.remove('active');
+        if (rows.length) rows[(i + rows.length) % rows.length].classList.add('active');
+      }
+      if (e.key === 'ArrowDown') select(index + 1);
+      else if (e.key === 'ArrowUp') select(index < 0 ? -1 : index - 1);
+      else if (e.key === 'ArrowRight' && active && active.classList.contains('submenu')) {
+        active.classList.add('keyed');
+        var inner = QW.menuRows(active.querySelector(':scope > ul.menu'));
+        if (inner.length) inner[0].classList.add('active');
+      } else if (e.key === 'ArrowLeft' && keyed) {
+        current.querySelectorAll('li.active').forEach(function(li) { li.classList.remove('active'); });
+        keyed.classList.remove('keyed');
+      } else if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
+        var at = tops.indexOf(open), step = e.key === 'ArrowRight' ? 1 : -1;
+        QW.menuOpenTop(tops[(at + step + tops.length) % tops.length]);
+      } else if (e.key === 'Enter' && active) {
+        if (active.classList.contains('submenu')) {
+          active.classList.add('keyed');
+        } else {
+          active.click();
+        }
+      } else {
+        return false;
+      }
+      e.preventDefault();
+      return true;
+    },
     closeMenus: function() {
-      document.querySelectorAll('#menubar li.keyed').forEach(function(li) { li.classList.remove('keyed'); });
+      document.querySelectorAll('#menubar li.keyed, #menubar li.active').forEach(function(li) {
+        li.classList.remove('keyed');
+        li.classList.remove('active');
+      });
       if (QW.menuOpen) QW.menuOpen.classList.remove('open');
       QW.menuOpen = null;
     },
@@ -152,17 +342,12 @@ mergeInto(LibraryManager.library, {
     var canvas = Module.canvas = document.getElementById('screen');
     var area = document.getElementById('area');
     area.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-    area.addEventListener('mousedown', function(e) {
-      QW.closeMenus();
-      e.preventDefault();
-      var msg = e.button === 0 ? 0x201 : e.button === 2 ? 0x204 : e.button === 1 ? 0x207 : 0;
-      if (msg) QW.mouse(e, msg);
-    });
-    // Moves and releases are followed over the whole page, so that a window holding the
-    // capture hears of them outside the drawing too.
-    // Elsewhere on the page (a menu, a dialog) they are the page's own.
-    function forGame(e) { return e.target === canvas || e.target === area || Module._qw_captured(); }
-    window.addEventListener('mousemove', function(e) { if (forGame(e)) QW.mouse(e, 0x200); });
+    // Mouse, pen and touch all come as pointer events; QW.pointerDown and its neighbours
+    // (the pointer section below) turn them into the game's button messages.
+    area.addEventListener('pointerdown', function(e) { QW.closeMenus(); QW.pointerDown(e); });
+    window.addEventListener('pointermove', QW.pointerMove);
+    window.addEventListener('pointerup', QW.pointerUp);
+    window.addEventListener('pointercancel', QW.pointerCancel);
     // The wheel over the board turns the piece under the pointer: whole notches of 120,
     // however finely the device reports (pixels and lines are counted as a notch per 100
     // pixels or 3 lines, the usual step).
@@ -177,14 +362,11 @@ mergeInto(LibraryManager.library, {
       var p = QW.areaPoint(e);
       if (Module._qw_wheel(notches * 120, QW.keys(e), p[0], p[1])) QW.notify();
     }, {passive: false});
-    window.addEventListener('mouseup', function(e) {
-      var msg = e.button === 0 ? 0x202 : e.button === 2 ? 0x205 : e.button === 1 ? 0x208 : 0;
-      if (msg && forGame(e)) QW.mouse(e, msg);
-    });
     // For the browser test: whether the game waits for input with nothing left to do, and
     // how long each drag step took from the event to the drawing on the canvas.
     window.quiltoraIdle = function() { return !!QW.wake && !QW.pending && QW.forInput; };
     window.quiltoraWaiting = function() { return !!QW.wake && !QW.pending; };
+    window.quiltoraTouchSettled = QW.touchSettled;
     window.quiltoraDragSteps = [];
     window.quiltoraSoundsStarted = function() { return QW.soundsStarted; };
     window.quiltoraStorageWritten = function() { return QW.syncing === 0 && window.quiltoraIdle(); };
@@ -192,7 +374,10 @@ mergeInto(LibraryManager.library, {
     // Keys as virtual-key codes: the game's accelerator tables (and Esc and Enter in its
     // dialogs) decide which reach it, as on the desktop.
     window.addEventListener('keydown', function(e) {
-      if (QW.menuKey(e)) return;
+      // The page's own dialogs (Open, Save As, message boxes) keep every key they are
+      // typed: their boxes and lists, Esc and Enter are the browser's to handle.
+      if (document.querySelector('dialog.files[open], dialog.message[open]')) return;
+      if (QW.menuArrowKey(e) || QW.menuKey(e)) return;
       var vk = 0, m;
       if ((m = /^Key([A-Z])$/.exec(e.code))) vk = m[1].charCodeAt(0);
       else if ((m = /^Digit([0-9])$/.exec(e.code))) vk = m[1].charCodeAt(0);
@@ -216,10 +401,14 @@ mergeInto(LibraryManager.library, {
         QW.notify();
       }
     });
-    document.addEventListener('mousedown', function(e) {
+    document.addEventListener('pointerdown', function(e) {
       if (!e.target.closest || !e.target.closest('#menubar')) QW.closeMenus();
     });
-    window.addEventListener('resize', QW.layout);
+    // The area changes size with the window and with the menu bar (which is made after the
+    // first layout, and may wrap to a second line on a narrow screen): the board always
+    // fits below it.
+    if (window.ResizeObserver) new ResizeObserver(function() { QW.layout(); }).observe(area);
+    else window.addEventListener('resize', QW.layout);
     QW.layout();
   },
 
@@ -338,6 +527,11 @@ mergeInto(LibraryManager.library, {
         if (item.popup) {
           li.classList.add('submenu');
           li.appendChild(list(item.items));
+          // A tap (or a click) on the row opens its submenu where no pointer hovers.
+          li.addEventListener('click', function(e) {
+            e.stopPropagation();
+            if (!item.grayed) li.classList.toggle('keyed');
+          });
         } else {
           li.dataset.id = item.id;
           command(item, li);
@@ -354,14 +548,17 @@ mergeInto(LibraryManager.library, {
       if (item.popup) {
         top.dataset.menu = QW.plain(item.text);
         top.appendChild(list(item.items));
-        top.addEventListener('mousedown', function(e) {
-          if (e.target !== top && e.target.parentNode !== top && e.target.parentNode.parentNode !== top) return;
+        // Only the menu's own title opens and closes it; a press on one of its rows (on the
+        // text or beside it) leaves it open so that the row's click chooses the row.
+        top.addEventListener('pointerdown', function(e) {
+          if (e.target.closest('ul.menu')) { e.preventDefault(); return; }
           var open = QW.menuOpen === top;
           QW.closeMenus();
           if (!open) { top.classList.add('open'); QW.menuOpen = top; }
           e.preventDefault();
         });
-        top.addEventListener('mouseenter', function() {
+        top.addEventListener('pointerenter', function(e) {
+          if (e.pointerType === 'touch') return;
           if (QW.menuOpen && QW.menuOpen !== top) {
             QW.closeMenus();
             top.classList.add('open');

@@ -110,12 +110,20 @@ class Browser:
                 return answer.get("result", {})
             self.events.append(answer)
 
-    def open_page(self, url):
+    def open_page(self, url, size=None, touch=False, scale=1):
+        """size: (width, height) of the page in CSS pixels, shown at `scale` device pixels
+        each; touch: a touch screen (a phone's or a tablet's page), fingers through
+        Input.dispatchTouchEvent."""
         target = self.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
         self.send("Runtime.enable")
         self.send("Page.enable")
+        if size:
+            self.send("Emulation.setDeviceMetricsOverride", {"width": size[0], "height": size[1],
+                                                             "deviceScaleFactor": scale, "mobile": touch})
+        if touch:
+            self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.send("Page.navigate", {"url": url})
 
     def evaluate(self, expression, timeout=30):
@@ -146,6 +154,12 @@ class Browser:
         self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,
                                                "buttons": buttons, "modifiers": modifiers,
                                                "clickCount": click_count})
+
+    def touch(self, kind, points):
+        """kind: touchStart, touchMove, touchEnd; points: [(x, y, id)] in CSS pixels, the
+        fingers down after the event (none for the last touchEnd)."""
+        self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
+            {"x": x, "y": y, "id": ident, "radiusX": 1, "radiusY": 1, "force": 1} for x, y, ident in points]})
 
     def screenshot(self, path):
         import base64

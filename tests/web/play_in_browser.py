@@ -9,7 +9,10 @@ With --compare-file NAME FILE the page is then reloaded, and the picture file NA
 the game keeps in the browser's storage must hold the bytes the headless run left in
 FOLDER/NAME, so that a save survives a reload.
 
-Usage: play_in_browser.py PAGE_DIR GESTURES PLAY_GESTURES FOLDER [--out DIR] [--compare-file NAME]"""
+With --touch (and --page W H for a phone's page) the mouse gestures are played with fingers.
+
+Usage: play_in_browser.py PAGE_DIR GESTURES PLAY_GESTURES FOLDER [--out DIR] [--compare-file NAME]
+       [--page W H] [--scale N] [--touch] [--screenshot PNG]"""
 
 import argparse
 import json
@@ -62,11 +65,33 @@ def serve(directory):
 
 
 class Page:
-    def __init__(self, browser):
+    def __init__(self, browser, touch=False):
         self.b = browser
+        self.touch = touch
+        self.fingers = []
         rect = browser.evaluate("(function(){var c=document.getElementById('screen'),r=c.getBoundingClientRect();"
                                 "return [r.left, r.top, c.width, c.height, window.devicePixelRatio||1];})()")
         self.left, self.top, self.width, self.height, self.dpr = rect
+
+    def check_layout(self):
+        # The board lies wholly in the area under the menu bar, and as large as it allows:
+        # it fills the area's width or its height (to a device pixel).
+        r = self.b.evaluate(
+            "(function(){var a=document.getElementById('area').getBoundingClientRect(),"
+            "c=document.getElementById('screen').getBoundingClientRect(),"
+            "m=document.getElementById('menubar').getBoundingClientRect();"
+            "return [a.left,a.top,a.right,a.bottom,c.left,c.top,c.right,c.bottom,m.bottom,"
+            "document.documentElement.scrollHeight,window.innerHeight];})()")
+        area, board, bar_bottom, page_height, window_height = r[0:4], r[4:8], r[8], r[9], r[10]
+        slack = 1.0 / self.dpr + 0.01
+        inside = (board[0] >= area[0] - 0.01 and board[1] >= area[1] - 0.01 and board[2] <= area[2] + 0.01
+                  and board[3] <= area[3] + 0.01 and board[1] >= bar_bottom - 0.01)
+        fills = board[2] - board[0] >= area[2] - area[0] - slack or board[3] - board[1] >= area[3] - area[1] - slack
+        if not inside or not fills:
+            raise BrowserError("the board %r does not fit the area %r under the menu bar (bottom %.1f) as large as it can"
+                               % (board, area, bar_bottom))
+        if page_height > window_height + 0.5:
+            raise BrowserError("the page scrolls: %.1f px high in a window of %.1f" % (page_height, window_height))
 
     def at(self, x, y):
         # The page position that shows client pixel (x, y) most purely, as the shared
@@ -79,6 +104,100 @@ class Page:
         # The game waits for input in its loop, or for an answer in a dialog it opened.
         self.b.wait_for("window.quiltoraIdle && (window.quiltoraIdle() ||"
                         " (window.quiltoraWaiting() && !!document.querySelector('dialog[open]')))", timeout=20)
+
+    def tap_element(self, point):
+        # A finger on the middle of a control of the page, lifted at once.
+        self.b.touch("touchStart", [(point[0], point[1], 9)])
+        self.b.touch("touchEnd", [])
+
+    def finger(self, verb, x, y, keys):
+        # The mouse gesture of the line, played as the finger gesture that stands for it:
+        # a left press, its moves and release as a finger down, moving, lifted (a tap when
+        # it does not move); a right click as a long press; a Shift + right click as a
+        # two-finger tap. Moves without a button are hover, which a finger has not.
+        px, py = self.at(x, y)
+        if verb == "move":
+            if keys & MK_LBUTTON:
+                self.b.touch("touchMove", [(px, py, 1)])
+        elif verb == "left-down":
+            self.b.touch("touchStart", [(px, py, 1)])
+        elif verb == "left-up":
+            self.b.touch("touchEnd", [])
+        elif verb == "right-down" and keys & MK_SHIFT:
+            other = px + 40 if px + 40 < self.left + self.width / self.dpr else px - 40
+            self.b.touch("touchStart", [(px, py, 1), (other, py, 2)])
+        elif verb == "right-down":
+            self.b.touch("touchStart", [(px, py, 1)])
+            # Held still past the hold time: the turn comes while the finger stays down.
+            time.sleep(0.65)
+            self.b.wait_for("window.quiltoraTouchSettled() === false")
+        elif verb == "right-up":
+            self.b.touch("touchEnd", [])
+        else:
+            raise ValueError("no finger gesture for " + verb)
+        if verb in ("left-up", "right-up"):
+            self.b.wait_for("window.quiltoraTouchSettled()")
+        self.idle()
+
+    def click_point(self, point):
+        if self.touch:
+            self.tap_element(point)
+            return
+        self.b.mouse("mouseMoved", point[0], point[1])
+        self.b.mouse("mousePressed", point[0], point[1], button="left", buttons=1, click_count=1)
+        self.b.mouse("mouseReleased", point[0], point[1], button="left", buttons=0, click_count=1)
+
+    def menu_row(self, ident):
+        # As a player does it: a click (or tap) on the menu's title, on the row of a submenu
+        # that holds it, then on the row itself beside its text (in the row's right margin).
+        rows = self.b.evaluate(
+            "(function(){var li=document.querySelector('#menubar li[data-id=\"%d\"]');if(!li) return null;"
+            "document.querySelectorAll('#menubar [data-step]').forEach(function(e){delete e.dataset.step;});"
+            "var path=[];for(var e=li.parentNode;e&&e.id!=='menubar';e=e.parentNode)"
+            "if(e.classList.contains('top')||e.classList.contains('submenu'))path.unshift(e);"
+            "path.forEach(function(e,i){e.dataset.step=i;});return path.length;})()" % ident)
+        if rows is None:
+            raise BrowserError("no menu row %d" % ident)
+        for i in range(rows):
+            point = self.b.evaluate(
+                "(function(){var e=document.querySelector('#menubar [data-step=\"%d\"]'),"
+                "l=e.querySelector(':scope > .label').getBoundingClientRect();"
+                "return [l.left+l.width/2,l.top+l.height/2];})()" % i)
+            self.click_point(point)
+        point = self.b.evaluate(
+            "(function(){var li=document.querySelector('#menubar li[data-id=\"%d\"]'),r=li.getBoundingClientRect();"
+            "var x=r.right-4,y=r.top+r.height/2;"
+            "return document.elementFromPoint(x,y)===li?[x,y]:null;})()" % ident)
+        if not point:
+            raise BrowserError("menu row %d: its right margin is not the row's own, or the menu did not open" % ident)
+        self.click_point(point)
+        self.idle()
+
+    def type_in_files(self, text):
+        # Real keys typed into the name box of the page's Open dialog, then Page Down and
+        # the arrows in its list: they must stay in the dialog, and the box show the text.
+        self.b.wait_for("!!document.querySelector('dialog.files')")
+        point = self.b.evaluate(
+            "(function(){var r=document.querySelector('dialog.files input.name').getBoundingClientRect();"
+            "return [r.left+r.width/2,r.top+r.height/2];})()")
+        self.click_point(point)
+        for ch in text:
+            code = {".": "Period", "-": "Minus"}.get(ch, "Digit" + ch if ch.isdigit() else "Key" + ch.upper())
+            vk = {".": 0xBE, "-": 0xBD}.get(ch, ord(ch.upper()))
+            self.b.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": ch, "code": code, "text": ch,
+                                                   "windowsVirtualKeyCode": vk})
+            self.b.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": ch, "code": code,
+                                                   "windowsVirtualKeyCode": vk})
+        shown = self.b.evaluate("document.querySelector('dialog.files input.name').value")
+        if shown != text:
+            raise BrowserError("the file dialog's name box shows %r after typing %r" % (shown, text))
+        self.b.evaluate("document.querySelector('dialog.files select.list').focus()")
+        for key, vk in (("PageDown", 0x22), ("ArrowDown", 0x28), ("PageUp", 0x21), ("ArrowLeft", 0x25)):
+            for kind in ("rawKeyDown", "keyUp"):
+                self.b.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": key,
+                                                       "windowsVirtualKeyCode": vk})
+        time.sleep(0.1)
+        self.idle()
 
     def mouse(self, kind, x, y, button, keys, click=0):
         buttons = (1 if keys & MK_LBUTTON else 0) | (2 if keys & MK_RBUTTON else 0)
@@ -94,9 +213,7 @@ class Page:
             % (template, ident))
         if not point:
             raise BrowserError("no button %d in an open dialog %s" % (ident, template))
-        self.b.mouse("mouseMoved", point[0], point[1])
-        self.b.mouse("mousePressed", point[0], point[1], button="left", buttons=1, click_count=1)
-        self.b.mouse("mouseReleased", point[0], point[1], button="left", buttons=0, click_count=1)
+        self.click_point(point)
         self.b.wait_for("!document.querySelector('dialog[data-template=\"%s\"]')" % template)
         self.idle()
 
@@ -165,12 +282,25 @@ class Page:
         if verb == "key":
             self.key(int(args[0]), int(args[1]) if len(args) > 1 else 0)
             return
+        if verb == "menu-row":
+            self.menu_row(int(args[0]))
+            return
+        if verb == "type-in-files":
+            self.type_in_files(args[0])
+            return
         if verb == "menu":
             self.b.evaluate("document.querySelector('#menubar [data-id=\"%d\"]').click()" % int(args[0]))
             self.idle()
             return
         x, y = int(args[0]), int(args[1])
         keys = int(args[2]) if len(args) > 2 else 0
+        if self.touch and verb in ("move", "left-down", "left-up", "right-down", "right-up"):
+            if verb == "left-down":
+                keys |= MK_LBUTTON
+            elif verb == "right-down":
+                keys |= MK_RBUTTON
+            self.finger(verb, x, y, keys)
+            return
         if verb == "move":
             self.mouse("mouseMoved", x, y, "none", keys)
         elif verb == "left-down":
@@ -202,6 +332,12 @@ def main():
     ap.add_argument("--compare-file", metavar="NAME", default=None)
     ap.add_argument("--sounds", action="store_true",
                     help="the page must have played through Web Audio as many sounds as the headless run")
+    ap.add_argument("--page", nargs=2, type=int, metavar=("WIDTH", "HEIGHT"), default=None,
+                    help="the page's size in CSS pixels (otherwise the browser window's)")
+    ap.add_argument("--scale", type=int, default=1, help="device pixels per CSS pixel of --page")
+    ap.add_argument("--touch", action="store_true",
+                    help="a touch screen: the mouse gestures are played as the finger gestures that stand for them")
+    ap.add_argument("--screenshot", metavar="PNG", default=None, help="the whole page at the end, as a PNG")
     opts = ap.parse_args()
 
     chromium = find_chromium()
@@ -211,15 +347,20 @@ def main():
     server = serve(opts.page_dir)
     browser = Browser(chromium)
     try:
-        browser.open_page("http://127.0.0.1:%d/index.html" % server.server_address[1])
+        browser.open_page("http://127.0.0.1:%d/index.html" % server.server_address[1],
+                          size=opts.page, touch=opts.touch, scale=opts.scale)
         browser.wait_for("window.quiltoraFirstPaint > 0", timeout=60)
         browser.wait_for("!!document.querySelector('dialog[data-template=\"ABOUTDLG\"]')")
         first_paint = browser.evaluate("window.quiltoraFirstPaint")
-        page = Page(browser)
+        page = Page(browser, touch=opts.touch)
         page.idle()
+        page.check_layout()
         with open(opts.gestures) as f:
             for line in f:
                 page.play(line)
+        page.check_layout()
+        if opts.screenshot:
+            browser.screenshot(opts.screenshot)
         shown = page.canvas_rgb()
         width, height = int(page.width), int(page.height)
         if opts.sounds:
