@@ -332,8 +332,27 @@ mergeInto(LibraryManager.library, {
     },
     dialogPlace: function(d, x, y) {
       var r = Module.canvas.getBoundingClientRect();
-      d.style.left = Math.round(r.left + x * QW.scale) + 'px';
-      d.style.top = Math.round(r.top + y * QW.scale) + 'px';
+      var left = Math.round(r.left + x * QW.scale), top = Math.round(r.top + y * QW.scale);
+      // A dialog grown for fingers stays on the screen.
+      if (QW.fingerScreen()) {
+        left = Math.max(0, Math.min(left, window.innerWidth - d.offsetWidth));
+        top = Math.max(0, Math.min(top, window.innerHeight - d.offsetHeight));
+      }
+      d.style.left = left + 'px';
+      d.style.top = top + 'px';
+    },
+    // A touch screen or a narrow one (as the page's style sheet tells them apart).
+    fingerScreen: function() {
+      return !!(window.matchMedia && window.matchMedia('(pointer: coarse), (max-width: 600px)').matches);
+    },
+    // CSS pixels per dialog pixel: the board's whole factor; on a finger's screen at least
+    // as much as lets the dialog fill the screen's width or height (less a margin), so that
+    // its buttons are large enough to hit.
+    fingerFactor: function(t) {
+      var f = QW.factor;
+      if (!QW.fingerScreen() || !t.w || !t.h) return f;
+      var fit = Math.min((window.innerWidth - 16) / t.w, (window.innerHeight - 16) / t.h, 1.5);
+      return Math.max(f, fit);
     }
   },
 
@@ -578,7 +597,7 @@ mergeInto(LibraryManager.library, {
   // text, id, x, y, w, h, enabled, align, tabstop}]} in client pixels.
   qw_open_dialog__deps: ['$QW'],
   qw_open_dialog: function(json) {
-    var t = JSON.parse(UTF8ToString(json)), f = QW.factor;
+    var t = JSON.parse(UTF8ToString(json)), f = QW.fingerFactor(t);
     var m = QW.modal('layer', t.captioned ? t.caption : null), d = m[0], body = m[1];
     d.dataset.hdlg = t.hdlg;
     if (t.name) d.dataset.template = t.name;
