@@ -15,6 +15,7 @@
 
 #include "QUILTORA.h"
 #include "platform/file_access.h"
+#include "tests/support/file_modes.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/other_user.h"
@@ -501,17 +502,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, TamperedKeep, ::testing::ValuesIn(kTampers),
 
 TEST_F(Sharing, AReadOnlyFileIsReportedAsSuch) {
     Write(PictureFile(2));
-    ::chmod(file.c_str(), 0444);
+    ASSERT_EQ(file_modes::RealChmod(file.c_str(), 0444), 0);
     // Root may write any file: the save runs as an ordinary user.
     ::chmod(dir.c_str(), 0777);
     int code = RunInChild([] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+        if (file_modes::RealRoot() && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
         return SavePic() == PIC_SAVE_READ_ONLY ? 0 : 1;
     });
     ASSERT_NE(code, 2) << "cannot become an ordinary user";
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Read(), PictureFile(2));
-    ::chmod(file.c_str(), 0644);
+    file_modes::RealChmod(file.c_str(), 0644);
 }
 
 TEST_F(Sharing, AMissingFolderIsStillNoPictureFile) {
