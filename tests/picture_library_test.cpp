@@ -542,7 +542,7 @@ TEST_F(PictureLibrary, DeleteLeavesAReadOnlyFileAlone) {
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            if (!file_modes::BecomeNobody()) ::_exit(2);
             ::_exit(DeletePics() == PIC_DELETE_FAILED ? 0 : 1);
         }
         int status = 0;

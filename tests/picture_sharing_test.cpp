@@ -506,7 +506,7 @@ TEST_F(Sharing, AReadOnlyFileIsReportedAsSuch) {
     // Root may write any file: the save runs as an ordinary user.
     ::chmod(dir.c_str(), 0777);
     int code = RunInChild([] {
-        if (file_modes::RealRoot() && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+        if (file_modes::RealRoot() && !file_modes::BecomeNobody()) return 2;
         return SavePic() == PIC_SAVE_READ_ONLY ? 0 : 1;
     });
     ASSERT_NE(code, 2) << "cannot become an ordinary user";

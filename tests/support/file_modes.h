@@ -1,7 +1,8 @@
 // File modes and the user as the kernel has them, for tests of what the game does with a
 // file it may not write. fakeroot (a package build's binary step may run the tests under
 // it) answers chmod and geteuid itself: it says the user is root, and it keeps every file
-// readable and writable for its owner whatever mode it records. These calls go past it.
+// readable and writable for its owner whatever mode it records, and it only pretends to
+// change the user. These calls go past it.
 #pragma once
 
 #include <fcntl.h>
@@ -24,6 +25,17 @@ inline bool RealRoot() {
     return ::syscall(SYS_geteuid32) == 0;
 #else
     return ::syscall(SYS_geteuid) == 0;
+#endif
+}
+
+// Makes this process the ordinary user nobody (65534), as the kernel has it; false when it
+// could not. Only for a process of one thread (a forked child): the call changes the calling
+// thread alone.
+inline bool BecomeNobody() {
+#ifdef SYS_setuid32
+    return ::syscall(SYS_setgid32, 65534) == 0 && ::syscall(SYS_setuid32, 65534) == 0;
+#else
+    return ::syscall(SYS_setgid, 65534) == 0 && ::syscall(SYS_setuid, 65534) == 0;
 #endif
 }
 
