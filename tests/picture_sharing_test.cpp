@@ -406,6 +406,8 @@ protected:
 // Another user plants a file named as earlier versions named a finished rewrite, holding
 // pictures of theirs: no save nor deletion of the owner's takes it, or removes it.
 TEST_F(SharedFolder, APlantedCopyBesideThePictureFileIsNeverApplied) {
+    if (file_modes::UnderFakeroot())
+        GTEST_SKIP() << "under fakeroot a child only pretends to become another user: what it makes is ours";
     Write(PictureFile(3));
     const std::vector<std::string> planted = {file + ".30000.0.keep", file + "." + std::to_string(DeadProcess()) + ".0.keep"};
     ASSERT_EQ(AsOtherUser([&] {

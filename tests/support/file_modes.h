@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace file_modes {
 
@@ -27,6 +28,10 @@ inline bool RealRoot() {
     return ::syscall(SYS_geteuid) == 0;
 #endif
 }
+
+// Whether fakeroot pretends here: then every file looks like root's, whoever owns it, and
+// no test can tell one user's files from another's.
+inline bool UnderFakeroot() { return std::getenv("FAKEROOTKEY") != nullptr; }
 
 // Makes this process the ordinary user nobody (65534), as the kernel has it; false when it
 // could not. Only for a process of one thread (a forked child): the call changes the calling
