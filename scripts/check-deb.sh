@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Checks the Debian package as a player gets it: builds it (without its tests, which ctest
-# runs anyway), unpacks it into a temporary root with dpkg -x, starts the unpacked program on
-# Qt's offscreen platform until its first paint and checks that it drew from the unpacked data,
-# and validates the desktop entry and the AppStream metadata.
+# Checks the Debian package as a player gets it: builds it, unpacks it into a temporary root
+# with dpkg -x, checks that its program is stripped and its symbols are in the dbgsym package,
+# starts the unpacked program on Qt's offscreen platform until its first paint and checks that
+# it drew from the unpacked data, and validates the desktop entry and the AppStream metadata.
 #
 # Runs once per source state: a stamp in build-deb/ records the last state that passed.
+# The package is built with its tests (dh_auto_test: the whole ctest suite, in the package's
+# own configuration) when the packaging, the build files or the tests changed since the last
+# such build passed - always in a fresh clone - and otherwise without them, as ctest runs them
+# anyway. QUILTORA_DEB_TESTS=1 builds with the tests whatever changed, =0 never; "nocheck" in
+# DEB_BUILD_OPTIONS is kept.
 # Skipped, with a line saying so, where dpkg-buildpackage is not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,9 +28,13 @@ source_files() {
     find . \( -path './build*' -o -path ./.git \) -prune -o -type f -printf '%P\0'
   fi
 }
-state=$( (source_files |
-  while IFS= read -r -d '' f; do [ -f "$f" ] && printf '%s\0' "$f"; done |
-  sort -z | xargs -0 sha256sum) | sha256sum | cut -c1-16)
+# The hash of the files source_files names that match the grep pattern $1.
+hash_of() {
+  (source_files | { grep -zE "$1" || true; } |
+    while IFS= read -r -d '' f; do [ -f "$f" ] && printf '%s\0' "$f"; done |
+    sort -z | xargs -0 -r sha256sum) | sha256sum | cut -c1-16
+}
+state=$(hash_of '')
 stamp=build-deb/check-passed
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$state" ]; then
   echo "Package check: passed before for this source state ($state), not repeated"
@@ -33,8 +42,29 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$state" ]; then
 fi
 rm -f "$stamp"
 
-echo "Package check: building the Debian package (log: build-deb/build.log)"
-DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" scripts/build-deb.sh --out build-deb
+# What the package's tests depend on beyond the code ctest has just tested: the packaging,
+# the build files and the tests themselves.
+tests_state=$(hash_of '^(debian/|tests/|scripts/(build|check)-deb\.sh$|(.*/)?CMakeLists\.txt$|.*\.cmake$)')
+tests_stamp=build-deb/tests-passed
+with_tests=0
+case "${QUILTORA_DEB_TESTS:-}" in
+  1) with_tests=1 ;;
+  0) ;;
+  *) { [ -f "$tests_stamp" ] && [ "$(cat "$tests_stamp")" = "$tests_state" ]; } || with_tests=1 ;;
+esac
+case " ${DEB_BUILD_OPTIONS:-} " in *" nocheck "*) with_tests=0 ;; esac
+
+mkdir -p build-deb
+if [ "$with_tests" = 1 ]; then
+  echo "Package check: building the Debian package with its tests (log: build-deb/build.log)"
+  rm -f "$tests_stamp"
+  scripts/build-deb.sh --out build-deb
+  echo "$tests_state" >"$tests_stamp"
+else
+  echo "Package check: building the Debian package; its tests passed in it before for these" \
+       "tests and packaging files ($tests_state) (log: build-deb/build.log)"
+  DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" scripts/build-deb.sh --out build-deb
+fi
 deb=$(ls build-deb/quiltoras_*.deb)
 
 tmp=$(mktemp -d)
@@ -58,6 +88,30 @@ for f in bitmaps/HORZPALLET.bmp bitmaps/SAVEMODE.bmp bitmaps/SKILLLEVEL.bmp help
   [ -f "$data/$f" ] || fail "the package lacks the data file $f"
 done
 ls "$data"/pictures/*.QUI >/dev/null 2>&1 || fail "the package holds no bundled picture file"
+
+# The program is stripped (dh_strip; `cmake --install` was told to leave that to it) and its
+# symbols are in the dbgsym package, under its build ID.
+program="$root/usr/games/quiltoras"
+if [ -f "$program" ]; then
+  if readelf -S --wide "$program" | grep -qE ' \.(symtab|debug_[a-z_]*) '; then
+    fail "the packaged program carries debugging symbols"
+  fi
+  id=$(readelf -n "$program" | sed -n 's/^ *Build ID: *//p')
+  dbgsym=$(ls build-deb/quiltoras-dbgsym_*.deb 2>/dev/null || true)
+  if [ -z "$id" ]; then
+    fail "the packaged program has no build ID"
+  elif [ -z "$dbgsym" ]; then
+    fail "no dbgsym package was built"
+  else
+    dpkg -x "$dbgsym" "$tmp/dbgsym"
+    debug="$tmp/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
+    if [ ! -f "$debug" ]; then
+      fail "the dbgsym package holds no symbols for build ID $id"
+    elif ! readelf -S --wide "$debug" | grep -q ' \.debug_info '; then
+      fail "the dbgsym package's $(basename "$debug") holds no debugging information"
+    fi
+  fi
+fi
 
 # The unpacked program, started from an empty folder with a home of its own, must paint its
 # window from the unpacked data and nothing else.

@@ -40,7 +40,7 @@ struct Damage {
     const char* name;
     const char* bitmap;
     std::string bytes;  // the file put in its place; "" with unreadable
-    bool unreadable;    // every file open fails while the game starts
+    bool unreadable;    // the real bitmaps are there, but every file open fails while the game starts
     const char* says;
 };
 
@@ -63,7 +63,15 @@ TEST_P(DamagedBitmap, IsReplacedByTheGamesOwnDrawing) {
     HeadlessGame game;
     const fs::path data = fs::path(game.Folder()) / "data";
     fs::create_directories(data / "bitmaps");
-    if (!d.unreadable) std::ofstream(data / "bitmaps" / (std::string(d.bitmap) + ".bmp"), std::ios::binary) << d.bytes;
+    // Unreadable files are there all the same, in the test's own data folder: the game must
+    // find them there whatever other data folders this build knows (a package's build knows
+    // none but the one it installs to).
+    if (d.unreadable) {
+        for (const Placed& p : kPlaced)
+            std::ofstream(data / "bitmaps" / (std::string(p.name) + ".bmp"), std::ios::binary) << RealBytes(p.name);
+    } else {
+        std::ofstream(data / "bitmaps" / (std::string(d.bitmap) + ".bmp"), std::ios::binary) << d.bytes;
+    }
     ScopedEnv env("QUILTORA_DATA_DIR", data.string());
 
     std::vector<uint32_t> screen;
@@ -85,7 +93,9 @@ TEST_P(DamagedBitmap, IsReplacedByTheGamesOwnDrawing) {
     const std::string told = ::testing::internal::GetCapturedStderr();
     platform::ClearFileFaults();
 
-    EXPECT_NE(told.find(std::string("the bitmap ") + d.bitmap + " in "), std::string::npos) << told;
+    EXPECT_NE(told.find(std::string("the bitmap ") + d.bitmap + " in " + (data / "bitmaps").string() + "/"),
+              std::string::npos)
+        << told;
     EXPECT_NE(told.find(d.says), std::string::npos) << told;
     EXPECT_EQ(told.find(std::string("the bitmap ") + d.bitmap, told.find(d.bitmap) + 1), std::string::npos)
         << "told once: " << told;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -50,10 +51,19 @@ public:
             ::_exit(127);
         }
         ::close(fds[1]);
-        char buf[16] = {};
-        ssize_t n = pid_ > 0 ? ::read(fds[0], buf, sizeof buf - 1) : 0;
+        // The number and its newline come in two writes: the server ends itself when the
+        // second finds the pipe closed, so the line is read whole.
+        std::string line;
+        bool whole = false;
+        char c;
+        while (pid_ > 0 && !whole && line.size() < 16) {
+            const ssize_t n = ::read(fds[0], &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            if (!(whole = c == '\n')) line += c;
+        }
         ::close(fds[0]);
-        if (n > 0) display_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
+        if (whole && !line.empty()) display_ = ":" + line;
     }
     ~OwnXServer() {
         if (pid_ <= 0) return;

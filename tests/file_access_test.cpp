@@ -14,6 +14,7 @@
 #include "platform/file_access.h"
 #include "platform/surface.h"
 #include "platform/gdi/gdi.h"
+#include "tests/support/file_modes.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/other_user.h"
@@ -282,6 +283,8 @@ TEST_F(FileAccess, OldNamesGoOnlyInAFolderOfOurOwnAndOnlyOfTheFileItself) {
 TEST_F(FileAccess, AnotherUsersFilesInASharedFolderStay) {
     child_test::OtherUser user;
     if (!child_test::FindOtherUser(&user)) GTEST_SKIP() << "needs root and a second, unprivileged user";
+    if (file_modes::UnderFakeroot())
+        GTEST_SKIP() << "under fakeroot a child only pretends to become another user: what it makes is ours";
     ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
     Write("pics.qui", picture_test::PictureFile(2));
     ASSERT_EQ(::chmod(Path("pics.qui").c_str(), 0666), 0);

@@ -1,5 +1,6 @@
-// `cmake --install` puts the program in bin/ without its debugging symbols, while the
-// program in the build tree keeps them for the debugger.
+// `cmake --install` puts the program in its bin folder without its debugging symbols, while the
+// program in the build tree keeps them for the debugger (the Debian package strips it with
+// its own tools: scripts/check-deb.sh checks the packaged program).
 #include <gtest/gtest.h>
 #include <elf.h>
 #include <unistd.h>
@@ -70,7 +71,9 @@ bool HasDebugging(const std::vector<std::string>& sections) {
     return false;
 }
 
-TEST(Install, PutsTheProgramInBinStripped) {
+// A packager that keeps the symbols apart (QUILTORA_STRIP_INSTALL=OFF) gets the program as
+// built, symbols and all, for its own strip tool to split; anyone else gets it stripped.
+TEST(Install, PutsTheProgramInItsFolderStrippedUnlessThePackagerStripsIt) {
     if (!std::filesystem::exists(std::filesystem::path(QUILTORA_BINARY_DIR) / "quiltoras"))
         GTEST_SKIP() << "this build makes no program (the desktop back end is off)";
     auto prefix = std::filesystem::temp_directory_path() / ("quiltora_install_" + std::to_string(getpid()));
@@ -78,14 +81,21 @@ TEST(Install, PutsTheProgramInBinStripped) {
     std::string command = std::string("\"") + QUILTORA_CMAKE_COMMAND + "\" --install \"" + QUILTORA_BINARY_DIR +
                           "\" --prefix \"" + prefix.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::filesystem::path installed = prefix / "bin" / "quiltoras";
+    // bin, or where the build was told (games, in the Debian package).
+    std::filesystem::path installed = prefix / QUILTORA_INSTALL_BINDIR / "quiltoras";
     std::vector<std::string> sections = SectionNames(installed);
     std::filesystem::path built = std::filesystem::path(QUILTORA_BINARY_DIR) / "quiltoras";
     std::vector<std::string> builtSections = SectionNames(built);
-    auto installedSize = std::filesystem::file_size(installed), builtSize = std::filesystem::file_size(built);
+    std::error_code ec;
+    auto installedSize = std::filesystem::file_size(installed, ec), builtSize = std::filesystem::file_size(built, ec);
     std::filesystem::remove_all(prefix);
 
     ASSERT_FALSE(sections.empty()) << "not a program: " << installed;
+    if (!QUILTORA_STRIP_INSTALL) {
+        EXPECT_EQ(sections, builtSections) << "the packager's strip tool gets the program as built";
+        EXPECT_EQ(HasDebugging(sections), HasDebugging(builtSections));
+        return;
+    }
     EXPECT_FALSE(HasDebugging(sections));
     // The build keeps what the install leaves out.
     if (HasDebugging(builtSections)) {

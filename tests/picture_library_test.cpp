@@ -16,6 +16,7 @@
 #include "QUILTORA.h"
 #include "pictures/picture_format.h"
 #include "platform/file_access.h"
+#include "tests/support/file_modes.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/scoped_env.h"
@@ -237,17 +238,21 @@ TEST_F(PictureLibrary, SaveWithoutAUsableName) {
 
 TEST_F(PictureLibrary, ExistingFileThatCannotBeOpenedIsNeverTruncated) {
     Write(PictureFile(4));
-    // Every open fails, as for a file without write permission (root ignores modes).
+    // Every open fails, for no reason the library can name.
     platform::SetFileFault(FileCall::Open, 1, -1, true);
     EXPECT_EQ(SavePic(), PIC_SAVE_NO_FILE);
     platform::ClearFileFaults();
     EXPECT_EQ(Read(), PictureFile(4));
-    if (::geteuid() != 0) {
-        ::chmod(file.c_str(), 0444);
-        EXPECT_EQ(SavePic(), PIC_SAVE_NO_FILE);
-        ::chmod(file.c_str(), 0644);
-        EXPECT_EQ(Read(), PictureFile(4));
-    }
+    // A file without write permission is told as read-only. Root may write any file: there
+    // the open fails as the kernel refuses it to anyone else.
+    ASSERT_EQ(file_modes::RealChmod(file.c_str(), 0444), 0);
+    if (!file_modes::WriteRefused(file.c_str()))
+        platform::SetFileFault(FileCall::Open, 1, -1, true, platform::FileError::NoPermission);
+    EXPECT_EQ(SavePic(), PIC_SAVE_READ_ONLY);
+    platform::ClearFileFaults();
+    file_modes::RealChmod(file.c_str(), 0644);
+    EXPECT_EQ(Read(), PictureFile(4));
+    EXPECT_EQ(FilesInDir(), 1u);
 }
 
 TEST_F(PictureLibrary, PointWithoutASevenCharacterFieldIsNotWritten) {
@@ -527,17 +532,17 @@ TEST_F(PictureLibrary, DeleteRefusesAFileThatIsNoLongerAPictureFile) {
 
 TEST_F(PictureLibrary, DeleteLeavesAReadOnlyFileAlone) {
     Write(PictureFile(4));
-    ::chmod(file.c_str(), 0444);
+    ASSERT_EQ(file_modes::RealChmod(file.c_str(), 0444), 0);
     nPicCnt = (int16_t)LoadPics();
     nDeleteFlag[1] = 1;
     int result = PIC_DELETE_OK;
-    if (::geteuid() == 0) {
+    if (file_modes::RealRoot()) {
         // Root may write any file: try as an ordinary user, in a folder that user may write.
         ::chmod(dir.c_str(), 0777);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            if (!file_modes::BecomeNobody()) ::_exit(2);
             ::_exit(DeletePics() == PIC_DELETE_FAILED ? 0 : 1);
         }
         int status = 0;
@@ -551,7 +556,7 @@ TEST_F(PictureLibrary, DeleteLeavesAReadOnlyFileAlone) {
     EXPECT_EQ(result, PIC_DELETE_FAILED);
     EXPECT_EQ(Read(), PictureFile(4));
     EXPECT_EQ(FilesInDir(), 1u);
-    ::chmod(file.c_str(), 0644);
+    file_modes::RealChmod(file.c_str(), 0644);
 }
 
 TEST_F(PictureLibrary, DeleteKeepsThePermissions) {

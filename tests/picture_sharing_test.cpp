@@ -15,6 +15,7 @@
 
 #include "QUILTORA.h"
 #include "platform/file_access.h"
+#include "tests/support/file_modes.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/other_user.h"
@@ -405,6 +406,8 @@ protected:
 // Another user plants a file named as earlier versions named a finished rewrite, holding
 // pictures of theirs: no save nor deletion of the owner's takes it, or removes it.
 TEST_F(SharedFolder, APlantedCopyBesideThePictureFileIsNeverApplied) {
+    if (file_modes::UnderFakeroot())
+        GTEST_SKIP() << "under fakeroot a child only pretends to become another user: what it makes is ours";
     Write(PictureFile(3));
     const std::vector<std::string> planted = {file + ".30000.0.keep", file + "." + std::to_string(DeadProcess()) + ".0.keep"};
     ASSERT_EQ(AsOtherUser([&] {
@@ -501,17 +504,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, TamperedKeep, ::testing::ValuesIn(kTampers),
 
 TEST_F(Sharing, AReadOnlyFileIsReportedAsSuch) {
     Write(PictureFile(2));
-    ::chmod(file.c_str(), 0444);
+    ASSERT_EQ(file_modes::RealChmod(file.c_str(), 0444), 0);
     // Root may write any file: the save runs as an ordinary user.
     ::chmod(dir.c_str(), 0777);
     int code = RunInChild([] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+        if (file_modes::RealRoot() && !file_modes::BecomeNobody()) return 2;
         return SavePic() == PIC_SAVE_READ_ONLY ? 0 : 1;
     });
     ASSERT_NE(code, 2) << "cannot become an ordinary user";
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Read(), PictureFile(2));
-    ::chmod(file.c_str(), 0644);
+    file_modes::RealChmod(file.c_str(), 0644);
 }
 
 TEST_F(Sharing, AMissingFolderIsStillNoPictureFile) {

@@ -21,6 +21,7 @@
 #include "tests/play_scenarios.h"
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_modes.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/test_folder.h"
 
@@ -194,7 +195,7 @@ const BadFolder kBadFolders[] = {
     {"no permission",
      [](const fs::path& dir) {
          fs::create_directories(dir / "shut" / "inside");
-         fs::permissions(dir / "shut", fs::perms::none);
+         file_modes::RealChmod((dir / "shut").c_str(), 0);  // past fakeroot, which keeps it open to us
          return (dir / "shut" / "inside").string();
      }},
     {"a name too long", [](const fs::path& dir) { return (dir / std::string(300, 'n')).string(); }},
@@ -244,7 +245,7 @@ TEST_P(UnreachableFolders, TheGamePlaysOnAndClosesNormally) {
         }
     });
     std::error_code ec;
-    fs::permissions(dir / "shut", fs::perms::owner_all, ec);
+    file_modes::RealChmod((dir / "shut").c_str(), 0700);
     fs::remove_all(dir, ec);
     if (code == kNoPermissionCheck) GTEST_SKIP() << "the folder stays open to this process";
     EXPECT_EQ(code, 0) << "4: ended by an exception; 10 + n: the game ended with n; 2: the hint was not kept; 3: the script "
