@@ -226,14 +226,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OddSettingsFile,
 // waits for it (returns false) rather than counting ticks.
 bool Play(pd::QtBackend& backend, const std::function<bool(pd::GameWindow*)>& step) {
     platform::SetBackend(&backend);
-    int stage = 0, ticks = 0;
+    int stage = 0;
     QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks > 3000) {
-            std::fprintf(stderr, "stuck at stage %d\n", stage);
-            std::_Exit(1);
-        }
+    quiltora_test::Poll(timer, 3000, [&] { return "stuck at stage " + std::to_string(stage); }, [&] {
         pd::GameWindow* w = backend.mainWindow();
         if (!w) return;
         if (stage == 0) {
@@ -246,7 +241,6 @@ bool Play(pd::QtBackend& backend, const std::function<bool(pd::GameWindow*)>& st
             w->ActionFor(10)->trigger();
         }
     });
-    timer.start();
     int result = RunProgram();
     platform::SetBackend(nullptr);
     return result == 0 && stage == 2;
