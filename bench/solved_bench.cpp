@@ -7,6 +7,7 @@
 #include <string>
 
 #include "QUILTORA.h"
+#include "tests/support/solution_layout.h"
 
 namespace {
 
@@ -14,17 +15,7 @@ namespace {
 bool LayOutBundledFigure() {
     const std::string path = std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures/ANIMALS.QUI";
     if (!SetPictureFileName(path.c_str()) || LoadPics() < 1) return false;
-    DefineTangShapes();
-    nLevel = 3;
-    nMakeMode = 0;
-    nPicOnBoard = 1;
-    for (int i = 0; i < 7; i++) {
-        SHAPE[i].nShapeOnBoard = 1;
-        for (int k = 0; k < 6; k++) {
-            ptSelect[i][k] = ptPics[0][i][k];
-            SHAPE[i].ptcurr[k] = POINT{int16_t(ptPics[0][i][k].x - 313), ptPics[0][i][k].y};
-        }
-    }
+    quiltora_test::LayOutSolution(ptPics[0]);
     return true;
 }
 

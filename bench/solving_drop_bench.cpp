@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "QUILTORA.h"
+#include "tests/support/picture_files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/message_queue.h"
 #include "shell/run_game.h"
@@ -38,35 +39,6 @@ public:
     }
     Clock::time_point lastFrame{};
 };
-
-// The pieces' home points (the standard set), laid on a grid in the right half: figure 0.
-void GridFigure(POINT out[7][6]) {
-    static const POINT home[7][6] = {
-        {{10, 7}, {98, 7}, {10, 95}, {10, 7}, {98, 7}, {54, 51}},
-        {{10, 7}, {98, 7}, {10, 95}, {10, 7}, {98, 7}, {54, 51}},
-        {{10, 7}, {72, 7}, {10, 69}, {10, 7}, {72, 7}, {41, 38}},
-        {{10, 7}, {54, 7}, {54, 51}, {10, 51}, {10, 7}, {32, 29}},
-        {{10, 7}, {54, 7}, {10, 51}, {10, 7}, {54, 7}, {32, 29}},
-        {{10, 7}, {54, 7}, {10, 51}, {10, 7}, {54, 7}, {32, 29}},
-        {{54, 7}, {98, 7}, {54, 51}, {10, 51}, {54, 7}, {54, 29}},
-    };
-    for (int i = 0; i < 7; i++)
-        for (int k = 0; k < 6; k++)
-            out[i][k] = POINT{int16_t(home[i][k].x + 320 + 100 * (i % 3)), int16_t(home[i][k].y + 110 + 100 * (i / 3))};
-}
-
-std::string PictureFile() {
-    POINT fig[7][6];
-    GridFigure(fig);
-    std::string bytes = "QUIPICS";
-    for (int i = 0; i < 7; i++)
-        for (int k = 0; k < 6; k++) {
-            char field[16];
-            std::snprintf(field, sizeof field, "%d %d", fig[i][k].x, fig[i][k].y);
-            bytes += field;
-        }
-    return bytes;
-}
 
 // A point inside piece k at its home in the staging box, and where the figure wants it.
 POINT HomeInterior(int k) {
@@ -102,7 +74,7 @@ const Results& Run() {
     std::filesystem::create_directories(folder + "/state/quiltoras");
     std::ofstream(folder + "/state/quiltoras/resume") << "quiltoras resume 1\nnone\n";
     const std::string path = folder + "/grid.qui";
-    std::ofstream(path, std::ios::binary) << PictureFile();
+    std::ofstream(path, std::ios::binary) << picture_test::PictureFileBytes(1);
 
     TimedBackend s;
     s.Install();

@@ -17,6 +17,18 @@ void ResetPenBrush(HDC hdc) {
     SelectObject(hdc, hPen[1]);
 }
 
+void DrawBoardShadows(HDC hdc, COLORREF rgb) {
+    HBRUSH hbr = CreateSolidBrush(rgb);
+    HPEN hpen = CreatePen(PS_SOLID, 0, rgb);
+    SelectObject(hdc, hbr);
+    SelectObject(hdc, hpen);
+    Rectangle(hdc, rectSmall.right, rectSmall.top + 8, rectSmall.right + 6, rectSmall.bottom);
+    Rectangle(hdc, rectRight.right, rectRight.top + 8, rectRight.right + 7, rectRight.bottom + 8);
+    Rectangle(hdc, rectLarge.left + 7, rectLarge.bottom, rectLarge.right, rectLarge.bottom + 8);
+    DeleteObject(SelectObject(hdc, hPen[1]));
+    DeleteObject(SelectObject(hdc, hBrush[1]));
+}
+
 void PaintBoard(HDC hdc) {
     DrawBitmap(hdc, 1);
     DrawBitmap(hdc, 2);
@@ -26,15 +38,7 @@ void PaintBoard(HDC hdc) {
     Rectangle(hdc, rectSmall.left, rectSmall.top, rectSmall.right, rectSmall.bottom);
     Rectangle(hdc, rectLarge.left, rectLarge.top, rectLarge.right, rectLarge.bottom);
 
-    HBRUSH hbrGrey = CreateSolidBrush(RGB(128, 128, 128));
-    HPEN hpenGrey = CreatePen(PS_SOLID, 0, RGB(128, 128, 128));
-    SelectObject(hdc, hbrGrey);
-    SelectObject(hdc, hpenGrey);
-    Rectangle(hdc, rectSmall.right, rectSmall.top + 8, rectSmall.right + 6, rectSmall.bottom);
-    Rectangle(hdc, rectRight.right, rectRight.top + 8, rectRight.right + 7, rectRight.bottom + 8);
-    Rectangle(hdc, rectLarge.left + 7, rectLarge.bottom, rectLarge.right, rectLarge.bottom + 8);
-    DeleteObject(SelectObject(hdc, hPen[1]));
-    DeleteObject(SelectObject(hdc, hBrush[1]));
+    DrawBoardShadows(hdc, RGB(128, 128, 128));
 
     int cx = rectLarge.left + (rectLarge.right - rectLarge.left) / 2;
     MoveTo(hdc, cx, rectLarge.top + 2);

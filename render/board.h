@@ -12,6 +12,10 @@ extern const RECT rectbm1;  // (418, 6, 446, 20) Save Mode value text
 extern const RECT rectbm2;  // (542, 6, 620, 20) skill value text
 
 void PaintBoard(HDC hdc);
+// The drop shadows right of the staging box and the shape bar and under the board, in
+// one colour (grey in the frame, green in the solved mark); leaves hPen[1] and hBrush[1]
+// selected.
+void DrawBoardShadows(HDC hdc, COLORREF rgb);
 void DrawBitmap(HDC hdc, int nflag);
 void InvertTool(HDC hdc, int height, int nState, int nIndex);
 void BitmapText(HDC hdc);

@@ -50,14 +50,6 @@ void DrawSolvedFrame(HDC hdc, int bSolved) {
     Rectangle(hdc, rectLarge.left, rectLarge.top, rectLarge.right, rectLarge.bottom);
     DeleteObject(SelectObject(hdc, hPen[1]));
 
-    HBRUSH hbr = CreateSolidBrush(rgbShadow);
-    HPEN hpen = CreatePen(PS_SOLID, 0, rgbShadow);
-    SelectObject(hdc, hbr);
-    SelectObject(hdc, hpen);
-    Rectangle(hdc, rectSmall.right, rectSmall.top + 8, rectSmall.right + 6, rectSmall.bottom);
-    Rectangle(hdc, rectRight.right, rectRight.top + 8, rectRight.right + 7, rectRight.bottom + 8);
-    Rectangle(hdc, rectLarge.left + 7, rectLarge.bottom, rectLarge.right, rectLarge.bottom + 8);
-    DeleteObject(SelectObject(hdc, hPen[1]));
-    DeleteObject(SelectObject(hdc, hBrush[0]));
+    DrawBoardShadows(hdc, rgbShadow);
     ResetPenBrush(hdc);
 }

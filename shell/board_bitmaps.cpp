@@ -33,15 +33,22 @@ std::string Reason(const char* name, HBITMAP loaded, int width, int height) {
     return "in " + path + " is damaged or cannot be read";
 }
 
+// The bitmaps said to be replaced in this run.
+std::set<std::string>& Told() {
+    static std::set<std::string> told;
+    return told;
+}
+
 // Told once per bitmap and run, however often the window is made.
 void TellReplaced(const char* name, const std::string& reason) {
-    static std::set<std::string> told;
-    if (!told.insert(name).second) return;
+    if (!Told().insert(name).second) return;
     std::fprintf(stderr, "quiltoras: the bitmap %s %s; the game's own drawing of it is used instead.\n", name,
                  reason.c_str());
 }
 
 }  // namespace
+
+void ResetBoardBitmapNotes() { Told().clear(); }
 
 HBITMAP LoadBoardBitmap(HINSTANCE hinst, const char* name, int width, int height) {
     HBITMAP h = LoadBitmap(hinst, name);

@@ -9,3 +9,7 @@
 // be read, or is not of the size the board needs (width x height); says so once on stderr.
 // 0 only when even the drawing cannot be made.
 HBITMAP LoadBoardBitmap(HINSTANCE hinst, const char* name, int width, int height);
+
+// Forgets which bitmaps were said to be replaced, as at the start of a run (for tests that
+// run the game more than once in a process).
+void ResetBoardBitmapNotes();

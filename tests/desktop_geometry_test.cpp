@@ -221,17 +221,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OddSettingsFile,
 // ---- The real program -----------------------------------------------------------------
 
 // Runs the program: dismisses the About box, then calls `step` once a tick until it
-// returns true, and exits. Returns whether it got there.
+// returns true, and exits. Returns whether it got there. What the window system does to
+// the window (a new place, maximised, normal again) arrives in its own time: a step
+// waits for it (returns false) rather than counting ticks.
 bool Play(pd::QtBackend& backend, const std::function<bool(pd::GameWindow*)>& step) {
     platform::SetBackend(&backend);
-    int stage = 0, ticks = 0;
+    int stage = 0;
     QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks > 3000) {
-            std::fprintf(stderr, "stuck at stage %d\n", stage);
-            std::_Exit(1);
-        }
+    quiltora_test::Poll(timer, 3000, [&] { return "stuck at stage " + std::to_string(stage); }, [&] {
         pd::GameWindow* w = backend.mainWindow();
         if (!w) return;
         if (stage == 0) {
@@ -244,7 +241,6 @@ bool Play(pd::QtBackend& backend, const std::function<bool(pd::GameWindow*)>& st
             w->ActionFor(10)->trigger();
         }
     });
-    timer.start();
     int result = RunProgram();
     platform::SetBackend(nullptr);
     return result == 0 && stage == 2;
@@ -256,15 +252,17 @@ TEST(GameWindow, OpensMaximisedTheFirstTimeAndComesBackToASensibleSize) {
     bool maximised = false;
     QRect normal, available;
     int menu = 0;
-    int tick = 0;
+    bool asked = false;
     ASSERT_TRUE(Play(backend, [&](pd::GameWindow* w) {
-        if (tick++ == 0) {
+        if (!asked) {
+            asked = true;
             maximised = w->isMaximized();
             available = w->screen()->availableGeometry();
             menu = w->menuBar()->sizeHint().height();
             w->showNormal();
             return false;
         }
+        if (w->isMaximized() || w->geometry().height() >= available.height()) return false;
         normal = w->geometry();
         return true;
     }));
@@ -287,18 +285,25 @@ TEST_P(Remembered, TheNextRunOpensTheWindowAsThePlayerLeftIt) {
     int child = child_test::RunInChild([&] {
         App();
         pd::QtBackend backend;
-        int tick = 0;
+        enum { Place, Placed, Maximised } stage = Place;
         bool ok = Play(backend, [&](pd::GameWindow* w) {
-            if (tick++ == 0) {
-                w->showNormal();
-                w->setGeometry(placed);
-                return false;
+            switch (stage) {
+                case Place:
+                    w->showNormal();
+                    w->setGeometry(placed);
+                    stage = Placed;
+                    return false;
+                case Placed:
+                    // The window must have its normal place before it is maximised, or
+                    // that place is not the one it comes back to.
+                    if (w->isMaximized() || w->geometry() != placed) return false;
+                    if (!maximise) return true;
+                    w->showMaximized();
+                    stage = Maximised;
+                    return false;
+                case Maximised: return w->isMaximized();
             }
-            if (maximise && tick == 2) {
-                w->showMaximized();
-                return false;
-            }
-            return true;
+            return false;
         });
         return ok ? 0 : 1;
     });
@@ -308,16 +313,21 @@ TEST_P(Remembered, TheNextRunOpensTheWindowAsThePlayerLeftIt) {
     pd::QtBackend backend;
     bool maximised = !maximise;
     QRect shown, normal;
-    int tick = 0;
+    bool asked = false;
+    int waited = 0;
     ASSERT_TRUE(Play(backend, [&](pd::GameWindow* w) {
-        if (tick++ == 0) {
+        if (!asked) {
+            asked = true;
             maximised = w->isMaximized();
             shown = w->geometry();
             w->showNormal();
             return false;
         }
+        if (w->isMaximized()) return false;
+        // Normal again; its place may come a moment later. Two seconds are enough for
+        // any window system: a place still wrong then is wrong.
         normal = w->geometry();
-        return true;
+        return normal == placed || ++waited > 200;
     }));
     EXPECT_EQ(maximised, maximise);
     if (!maximise) {

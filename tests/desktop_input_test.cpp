@@ -45,14 +45,8 @@ void PlayWithSquareOnBoard(const std::function<void(pd::SurfaceView*)>& gesture,
     pd::QtBackend backend;
     platform::SetBackend(&backend);
     int stage = 0;
-    int ticks = 0;
     QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks > 3000) {
-            std::fprintf(stderr, "the program got stuck at stage %d\n", stage);
-            std::_Exit(1);
-        }
+    quiltora_test::Poll(timer, 3000, [&] { return "the program got stuck at stage " + std::to_string(stage); }, [&] {
         pd::GameWindow* w = backend.mainWindow();
         if (!w) return;
         pd::SurfaceView* v = w->view();
@@ -88,7 +82,6 @@ void PlayWithSquareOnBoard(const std::function<void(pd::SurfaceView*)>& gesture,
                 return;
         }
     });
-    timer.start();
     EXPECT_EQ(RunProgram(), 0);
     platform::SetBackend(nullptr);
     EXPECT_EQ(stage, 4);

@@ -12,12 +12,14 @@
 #include "QUILTORA.h"
 #include "platform/backend.h"
 #include "platform/sound.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(GameState, InitialValues) {
+    quiltora_test::StartAsAFreshProcess();  // what the process had before the game first ran
     struct Var {
         const char* name;
         int16_t value;

@@ -9,6 +9,7 @@
 #include "platform/menu.h"
 #include "shell/resources.h"
 #include "tests/support/case_name.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -239,6 +240,7 @@ TEST(MenuModel, ChangesAreReportedToTheBackEnd) {
 class CheckFlagsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        quiltora_test::StartAsAFreshProcess();
         DefineTangShapes();
         h = LoadQuiltorasMenu();
         // As at window creation: Show Answer grayed, then the rules.

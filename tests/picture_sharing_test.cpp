@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ class Sharing : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = folder_test::FreshTestFolder("quiltora_share_");
+        // The player's folders (the kept rewrites are in the state folder) beside it.
+        home = folder_test::FreshTestFolder("quiltora_share_home_");
+        homeEnv.emplace("HOME", home.string());
+        stateEnv.emplace("XDG_STATE_HOME", (home / "state").string());
         file = (dir / "pictures.qui").string();
         ASSERT_EQ(SetPictureFileName(file.c_str()), 1);
         platform::ResetFileCallCounts();
@@ -44,6 +49,9 @@ protected:
     void TearDown() override {
         platform::ResetFileCallCounts();
         fs::remove_all(dir);
+        stateEnv.reset();
+        homeEnv.reset();
+        fs::remove_all(home);
     }
     static std::string ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -63,7 +71,8 @@ protected:
         for (int n : marked) nDeleteFlag[n] = 1;
     }
 
-    fs::path dir;
+    fs::path dir, home;
+    std::optional<quiltora_test::ScopedEnv> homeEnv, stateEnv;
     std::string file;
 };
 

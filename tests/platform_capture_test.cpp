@@ -32,6 +32,8 @@ LRESULT MouseProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class CaptureTest : public testing::Test {
 protected:
     void SetUp() override {
+        quiltora_test::StartAsAFreshProcess();
+        g_mouse.clear();
         backend.Install();
         WNDCLASS wc{};
         wc.lpfnWndProc = MouseProc;

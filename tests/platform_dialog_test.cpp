@@ -12,6 +12,7 @@
 #include "platform/message_queue.h"
 #include "platform/surface.h"
 #include "platform/window_table.h"
+#include "tests/support/headless_game.h"
 #include "platform/gdi/gdi.h"
 #include "shell/resources.h"
 
@@ -85,6 +86,10 @@ platform::DialogTemplate TestTemplate() {
 class DialogTest : public testing::Test {
 protected:
     void SetUp() override {
+        quiltora_test::StartAsAFreshProcess();
+        g_log = DialogLog{};
+        g_ownerSeen.clear();
+        g_dialogOpenWhenOwnerSaw = false;
         backend.Install();
         platform::RegisterDialogTemplate("TESTDLG", TestTemplate());
         WNDCLASS wc{};

@@ -15,6 +15,7 @@
 #include "platform/message_queue.h"
 #include "platform/surface.h"
 #include "platform/window_table.h"
+#include "tests/support/headless_game.h"
 
 using platform::headless::Event;
 using platform::headless::HeadlessBackend;
@@ -47,7 +48,13 @@ int CountSeen(UINT msg) {
 
 class QueueTest : public testing::Test {
 protected:
-    void SetUp() override { backend.Install(); }
+    void SetUp() override {
+        quiltora_test::StartAsAFreshProcess();
+        quiltora_test::UseFreshStateFolder();  // the file dialogs start in the player's folders
+        g_seen.clear();
+        g_ignorePaint = false;
+        backend.Install();
+    }
 
     HWND MakeWindow(bool show = true, const char* menuName = nullptr) {
         WNDCLASS wc{};
@@ -746,6 +753,7 @@ LRESULT OrderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // The idle handler runs when the queue is empty and nothing is left to paint, after the
 // back end showed the paints and before it waits for input; messages it posts come first.
 TEST(IdlePoint, ComesAfterThePaintsAndTheirShowingAndBeforeTheWait) {
+    quiltora_test::StartAsAFreshProcess();
     OrderBackend backend;
     backend.Install();
     WNDCLASS wc{};

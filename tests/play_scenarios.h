@@ -9,6 +9,7 @@
 #include "QUILTORA.h"
 #include "platform/sound.h"
 #include "tests/support/headless_game.h"
+#include "tests/support/picture_files.h"
 
 namespace play_test {
 
@@ -91,50 +92,11 @@ inline int PixelsUnlikeRepaint(HeadlessGame& game, const RECT& rc) {
 
 // ---- Picture files -----------------------------------------------------------------------
 
-// A figure in the stored frame: the seven pieces at their home shapes laid on a grid in the
-// right half, moved by `shift` pixels to the right so that figures can be told apart.
-// The pieces' home points of the standard set (kept here, so that making a file never
-// touches the game's own piece records while it runs).
-inline const POINT (&HomePoints(int i))[6] {
-    static const POINT home[7][6] = {
-        {{10, 7}, {98, 7}, {10, 95}, {10, 7}, {98, 7}, {54, 51}},
-        {{10, 7}, {98, 7}, {10, 95}, {10, 7}, {98, 7}, {54, 51}},
-        {{10, 7}, {72, 7}, {10, 69}, {10, 7}, {72, 7}, {41, 38}},
-        {{10, 7}, {54, 7}, {54, 51}, {10, 51}, {10, 7}, {32, 29}},
-        {{10, 7}, {54, 7}, {10, 51}, {10, 7}, {54, 7}, {32, 29}},
-        {{10, 7}, {54, 7}, {10, 51}, {10, 7}, {54, 7}, {32, 29}},
-        {{54, 7}, {98, 7}, {54, 51}, {10, 51}, {54, 7}, {54, 29}},
-    };
-    return home[i];
-}
-
-inline void GridFigure(int shift, POINT out[7][6]) {
-    for (int i = 0; i < 7; i++)
-        for (int k = 0; k < 6; k++)
-            out[i][k] = Offset(HomePoints(i)[k], 320 + 100 * (i % 3) + shift, 110 + 100 * (i / 3));
-}
-
-inline std::string PictureRecord(const POINT pts[7][6]) {
-    std::string rec;
-    for (int i = 0; i < 7; i++)
-        for (int k = 0; k < 6; k++) {
-            char field[16];
-            std::snprintf(field, sizeof field, "%d %d", pts[i][k].x, pts[i][k].y);
-            rec += field;
-        }
-    return rec;
-}
-
-// A picture file of `count` grid figures, figure n moved by n pixels.
-inline std::string PictureFileBytes(int count) {
-    std::string bytes = "QUIPICS";
-    for (int n = 0; n < count; n++) {
-        POINT fig[7][6];
-        GridFigure(n, fig);
-        bytes += PictureRecord(fig);
-    }
-    return bytes;
-}
+// The grid figures and their files (tests/support/picture_files.h).
+using picture_test::GridFigure;
+using picture_test::HomePoints;
+using picture_test::PictureFileBytes;
+using picture_test::PictureRecord;
 
 inline std::string ReadWholeFile(const std::string& path) {
     std::string s;

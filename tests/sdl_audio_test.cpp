@@ -11,6 +11,7 @@
 #include "platform/data_path.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/wave_file.h"
+#include "tests/support/child_process.h"
 
 namespace pd = platform::desktop;
 
@@ -19,6 +20,12 @@ namespace {
 std::string Cue() { return platform::FindDataFile("sounds/sndsnap.wav"); }
 
 TEST(SdlPlayer, LoadsSdlAtTheFirstSoundAndNotBefore) {
+    // Once loaded, SDL stays for the rest of the process: an earlier case's load is seen
+    // only in a process of its own.
+    if (int alone = pd::SdlAudio::LibraryLoaded() ? child_test::RunThisCaseInANewProcess() : -1; alone != -1) {
+        EXPECT_EQ(alone, 0) << "the case failed in a process of its own";
+        return;
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_FALSE(pd::SdlAudio::LibraryLoaded());
     std::vector<std::string> lines;
@@ -114,6 +121,12 @@ TEST(SdlPlayer, ReadyWithoutADriverSaysWhyOnceUntilSwitchedOffAndOn) {
 }
 
 TEST(SdlPlayer, WithoutTheLibraryPlaysNothingAndSaysSoOnce) {
+    // What the player found when it first looked for SDL holds for the rest of the
+    // process: a process of its own, neither after a load nor poisoning later cases.
+    if (int alone = child_test::RunThisCaseInANewProcess(); alone != -1) {
+        EXPECT_EQ(alone, 0) << "the case failed in a process of its own";
+        return;
+    }
     setenv("QUILTORA_SDL2_LIBRARY", "/nonexistent/libSDL2-2.0.so.0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::vector<std::string> lines;

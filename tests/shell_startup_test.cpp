@@ -568,8 +568,8 @@ struct ExitCase {
 class ExitTest : public testing::TestWithParam<ExitCase> {};
 
 TEST_P(ExitTest, ReleasesEverythingTheProgramMade) {
-    int gdiBefore = platform::gdi::LiveGdiObjects();
     HeadlessGame game;
+    const int gdiBefore = platform::gdi::LiveGdiObjects();
     game.StartTrace();
     game.DismissAbout();
     game.Script().MenuCommand(IDM_HELP_INDEX);  // opens help, so the end has a help window to close

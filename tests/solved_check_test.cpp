@@ -17,6 +17,7 @@
 
 #include "QUILTORA.h"
 #include "game/solved_check.h"
+#include "tests/support/solution_layout.h"
 #include "tools/figures/figure_grade.h"
 #include "tools/figures/figure_source.h"
 
@@ -71,21 +72,7 @@ const std::vector<Figure>& BundledFigures() {
     return all;
 }
 
-// Lays the figure's solution on the board at Expert, in the left half, as a player would
-// have built it, with the picture in play.
-void LayOut(const Figure& fig) {
-    DefineTangShapes();
-    nLevel = 3;
-    nMakeMode = 0;
-    nPicOnBoard = 1;
-    for (int i = 0; i < 7; i++) {
-        SHAPE[i].nShapeOnBoard = 1;
-        for (int k = 0; k < 6; k++) {
-            ptSelect[i][k] = fig.pts[i][k];
-            SHAPE[i].ptcurr[k] = POINT{int16_t(fig.pts[i][k].x - 313), fig.pts[i][k].y};
-        }
-    }
-}
+void LayOut(const Figure& fig) { quiltora_test::LayOutSolution(fig.pts); }
 
 void Move(int i, int dx, int dy) { OffsetShapePoints(i, dx, dy); }
 

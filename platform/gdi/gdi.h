@@ -117,6 +117,11 @@ HDC CreateSurfaceDC(platform::Surface* surface);
 // objects and icons are not counted). A full paint must leave it where it was.
 int LiveGdiObjects();
 
+// The object table back to how a process starts: the stock objects alone, with their
+// handles, and no icon loaded. Every handle made before is stale afterwards. For tests
+// that run the game more than once in a process (beside platform::ResetPlatformTables).
+void ResetGdiObjects();
+
 // The pixels of a bitmap or an icon, for back ends that show them (nullptr if none).
 const platform::Surface* BitmapSurface(HBITMAP hbm);
 const platform::Surface* IconSurface(HICON hicon);

@@ -190,9 +190,20 @@ HBITMAP LoadBitmap(HINSTANCE /*hinst*/, LPCSTR lpszBitmap) {
     return h;
 }
 
-HICON LoadIcon(HINSTANCE /*hinst*/, LPCSTR lpszIcon) {
-    // Icons stay loaded for the whole run, one per name, as resource icons did.
+namespace {
+
+// Icons stay loaded for the whole run, one per name, as resource icons did.
+std::map<std::string, HICON>& LoadedIcons() {
     static std::map<std::string, HICON> loaded;
+    return loaded;
+}
+
+}  // namespace
+
+void platform::gdi::ForgetLoadedIcons() { LoadedIcons().clear(); }
+
+HICON LoadIcon(HINSTANCE /*hinst*/, LPCSTR lpszIcon) {
+    std::map<std::string, HICON>& loaded = LoadedIcons();
     std::string name = ResourceFileName(lpszIcon);
     if (name.empty()) return 0;
     if (auto it = loaded.find(name); it != loaded.end() && Object(it->second, Kind::Icon)) return it->second;

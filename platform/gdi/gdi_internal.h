@@ -77,6 +77,8 @@ DcState* Dc(HDC hdc);
 HDC NewDc(platform::Surface* surface);  // a fresh context: white brush, black pen
 HGDIOBJ NewObject(Kind kind);
 void ReleaseDcObject(HDC hdc);
+// Drops LoadIcon's names of the icons it loaded (gdi_bitmap.cpp), when the table is reset.
+void ForgetLoadedIcons();
 HBITMAP DefaultBitmapHandle();            // the 1 x 1 bitmap of a fresh memory context
 platform::Surface* DefaultBitmapPixels();
 

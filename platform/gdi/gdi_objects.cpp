@@ -136,6 +136,11 @@ HDC CreateSurfaceDC(platform::Surface* surface) {
 
 int LiveGdiObjects() { return T().live; }
 
+void ResetGdiObjects() {
+    T() = Table();
+    ForgetLoadedIcons();
+}
+
 const platform::Surface* BitmapSurface(HBITMAP hbm) {
     GdiObject* o = Object(hbm, Kind::Bitmap);
     return o ? o->pixels.get() : nullptr;

@@ -7,8 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace child_test {
 
@@ -79,5 +83,31 @@ private:
     int toParent_[2] = {-1, -1};
     pid_t pid_ = -1;
 };
+
+// For what a process does only once (loading a library and keeping it): runs the case
+// under way again, alone, in a new process of this test binary, and returns that process's
+// exit code (0: it passed; 126: it could not be started), or -1 when this already is that
+// process, which then runs the case's body itself.
+inline int RunThisCaseInANewProcess(unsigned watchdogSeconds = 60) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    if (const char* alone = std::getenv("QUILTORA_TEST_CASE_ALONE"); alone && name == alone) return -1;
+    const std::string filter = "--gtest_filter=" + name;
+    pid_t pid = ::fork();
+    if (pid < 0) return 126;
+    if (pid == 0) {
+        ::alarm(watchdogSeconds);
+        ::setenv("QUILTORA_TEST_CASE_ALONE", name.c_str(), 1);
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, const_cast<char*>(filter.c_str()), nullptr};
+        ::execv(self, argv);
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
 
 }  // namespace child_test

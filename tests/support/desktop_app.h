@@ -27,12 +27,14 @@ inline QApplication& App() {
     return *app;
 }
 
-// Runs the real program as its main() would, with a state folder of its own (never the
-// real home's).
+// Runs the real program as its main() would, from the state of a fresh process, with a
+// state folder and a configuration folder of its own (never the real home's).
 inline int RunProgram() {
     static char name[] = "quiltoras";
     static char* argv[] = {name, nullptr};
+    StartAsAFreshProcess();
     UseFreshStateFolder();
+    UsePrivateConfigHome();
     return RunGame(1, argv);
 }
 

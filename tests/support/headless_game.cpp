@@ -1,5 +1,6 @@
 #include "tests/support/headless_game.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,13 +19,18 @@
 #include "platform/message_queue.h"
 #include "platform/reset.h"
 #include "platform/window_table.h"
+#include "platform/gdi/gdi.h"
+#include "shell/board_bitmaps.h"
 #include "shell/run_game.h"
 
 namespace quiltora_test {
 
 void StartAsAFreshProcess() {
     platform::ResetPlatformTables();
+    platform::gdi::ResetGdiObjects();
+    platform::gdi::ReloadDefaultFont();
     ResetGameState();
+    ResetBoardBitmapNotes();
     ResetUndoHistory();
     ResetHintOutline();
     ResetPictureNav();
@@ -57,20 +63,30 @@ void UseStateFolderIn(const std::string& folder) {
 }
 
 void UseFreshStateFolder() {
+    // One folder per test case (a forked child keeps its parent's), the last one removed
+    // when the next case asks or the process ends.
     struct Folder {
         std::string path;
-        ~Folder() {
+        std::string testCase;
+        pid_t owner = getpid();
+        void Remove() {
             std::error_code ec;
-            if (!path.empty()) std::filesystem::remove_all(path, ec);
+            if (!path.empty() && getpid() == owner) std::filesystem::remove_all(path, ec);
         }
+        ~Folder() { Remove(); }
     };
     static Folder folder;
-    if (folder.path.empty()) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string testCase = info ? std::string(info->test_suite_name()) + "." + info->name() : "";
+    if (folder.path.empty() || testCase != folder.testCase) {
+        folder.Remove();
+        folder.testCase = testCase;
         std::string pattern = (std::filesystem::temp_directory_path() / "quiltora-state-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary folder");
         folder.path = name.data();
+        folder.owner = getpid();
     }
     UseStateFolderIn(folder.path);
 }

@@ -32,15 +32,16 @@ struct TracedMessage {
 };
 
 // Every game global back to its start value, the additions' own state (undo, hints, the
-// resume, the attempt, the progress read), and the platform's tables: what a process has
-// before the game first runs.
+// resume, the attempt, the progress read, the bitmaps said to be replaced), the platform's
+// tables and the GDI's handles: what a process has before the game first runs.
 void StartAsAFreshProcess();
 
 // Points $HOME and $XDG_STATE_HOME into `folder`, with a state that starts the game with an
 // empty board (a last close with no picture in play). Every test that runs the game does
 // this, so none reads or writes the real home.
 void UseStateFolderIn(const std::string& folder);
-// The same in a temporary folder of this process, removed when the process ends.
+// The same in a temporary folder of the test case under way, removed when the next case
+// asks for one or the process ends.
 void UseFreshStateFolder();
 
 class HeadlessGame {
