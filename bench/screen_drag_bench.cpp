@@ -29,8 +29,11 @@
 #include "QUILTORA.h"
 #include "platform/backend.h"
 #include "platform/desktop/desktop_main.h"
+#include "platform/desktop/dialog_window.h"
+#include "platform/desktop/game_window.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/desktop/sdl_audio.h"
+#include "platform/desktop/surface_view.h"
 #include "shell/run_game.h"
 
 namespace pd = platform::desktop;

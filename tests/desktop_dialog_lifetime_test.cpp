@@ -18,6 +18,8 @@
 
 #include "QUILTORA_IDS.h"
 #include "platform/backend.h"
+#include "platform/desktop/dialog_window.h"
+#include "platform/desktop/game_window.h"
 #include "platform/desktop/qt_backend.h"
 #include "tests/support/case_name.h"
 #include "tests/support/desktop_app.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/desktop/file_filters.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/win31.h"
 #include "tests/support/case_name.h"

@@ -22,6 +22,8 @@
 
 #include "platform/backend.h"
 #include "platform/desktop/help_viewer.h"
+#include "platform/desktop/game_window.h"
+#include "platform/desktop/dialog_window.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/desktop/window_geometry.h"
 #include "shell/run_game.h"

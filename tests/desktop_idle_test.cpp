@@ -7,7 +7,9 @@
 #include <QEvent>
 #include <QObject>
 
+#include "platform/desktop/game_window.h"
 #include "platform/desktop/qt_backend.h"
+#include "platform/desktop/surface_view.h"
 #include "platform/window_table.h"
 #include "tests/support/desktop_app.h"
 

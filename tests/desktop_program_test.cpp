@@ -12,8 +12,11 @@
 #include <string>
 
 #include "platform/desktop/desktop_main.h"
+#include "platform/desktop/dialog_window.h"
+#include "platform/desktop/game_window.h"
 #include "platform/desktop/help_viewer.h"
 #include "platform/desktop/qt_backend.h"
+#include "platform/desktop/surface_view.h"
 #include "tests/support/desktop_app.h"
 
 namespace pd = platform::desktop;

@@ -15,6 +15,8 @@
 
 #include "QUILTORA.h"
 #include "platform/backend.h"
+#include "platform/desktop/dialog_window.h"
+#include "platform/desktop/game_window.h"
 #include "platform/desktop/qt_backend.h"
 #include "tests/support/case_name.h"
 #include "tests/support/desktop_app.h"

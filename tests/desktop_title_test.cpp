@@ -24,6 +24,8 @@
 #include "QUILTORA.h"
 #include "platform/backend.h"
 #include "platform/desktop/desktop_main.h"
+#include "platform/desktop/dialog_window.h"
+#include "platform/desktop/game_window.h"
 #include "platform/desktop/qt_backend.h"
 #include "tests/support/desktop_app.h"
 #include "tests/support/picture_files.h"

@@ -2,155 +2,20 @@
 // dialogs, help viewer and cursor; SDL2 for the sounds.
 #pragma once
 
-#include <QDialog>
-#include <QImage>
-#include <QMainWindow>
 #include <QPointer>
-#include <QWidget>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/desktop/help_viewer.h"
-#include "platform/menu.h"
-#include "platform/pointer_filter.h"
-#include "platform/scaled_copy.h"
-#include "platform/scaling.h"
 
-class QMenu;
-class QMenuBar;
-class QAction;
-class QPushButton;
-class QLineEdit;
-class QLabel;
+class QRect;
 
 namespace platform::desktop {
 
-class QtBackend;
+class DialogWindow;
+class GameWindow;
 class SdlAudio;
-
-// The window background around the drawing: RGB(224, 224, 224).
-constexpr unsigned kBackgroundRgb = 0xE0E0E0;
-
-// Shows a window's (or control's) pixel surface at the largest size with its shape that
-// fits the view (or at a fixed whole factor), centred on the background colour; turns
-// mouse input into the window's messages. The window's own buffer keeps the surface at
-// the shown size in the screen's format: only what changed is drawn into it, and it goes
-// to the screen unscaled.
-class SurfaceView : public QWidget {
-public:
-    SurfaceView(QtBackend* backend, HWND hwnd, bool mouseInput, QWidget* parent);
-
-    HWND hwnd() const { return hwnd_; }
-    // Where the drawing is shown, in device pixels of the view.
-    Placement placement() const;
-    // 0: the largest size that fits the view; else that whole factor.
-    void setFixedFactor(int factor) { fixedFactor_ = factor; }
-    // The view position (logical pixels) at the middle of client pixel (x, y) as shown.
-    QPoint ClientToView(int x, int y) const;
-    // Schedules a repaint of the part of the view that shows rc (client pixels).
-    void SurfaceRectChanged(const RECT& rc);
-
-protected:
-    bool event(QEvent*) override;
-    void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void mouseDoubleClickEvent(QMouseEvent*) override;
-    void wheelEvent(QWheelEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-
-private:
-    void Mouse(QMouseEvent* e, UINT message);
-    // Device pixels per logical pixel of the view, kept from one paint, resize or change
-    // of screen to the next (reading it walks through the window to its screen).
-    qreal ratio() const;
-    mutable qreal ratio_ = 0;
-
-    QtBackend* backend_;
-    HWND hwnd_;
-    bool mouseInput_;
-    int fixedFactor_ = 0;
-    PointerFilter pointer_;
-    int wheelRest_ = 0;  // wheel travel short of a whole notch (high-resolution wheels, pads)
-    ScaledCopy copy_;  // the scaling for the placement, drawn into the window's buffer
-    // The parts of the view the surface's changes asked to repaint since the last paint.
-    QRegion surfaceChanged_;
-    // The window buffer of the last paint, and where the board was in it.
-    struct Buffer {
-        const uchar* bits = nullptr;
-        QSize size;
-        qsizetype bytesPerLine = 0;
-        QRect drawing;
-        bool operator==(const Buffer&) const = default;
-    };
-    Buffer lastBuffer_;
-};
-
-class GameWindow : public QMainWindow {
-public:
-    GameWindow(QtBackend* backend, HWND hwnd);
-    SurfaceView* view() const { return view_; }
-    HWND hwnd() const { return hwnd_; }
-    void RebuildMenu();
-    void RefreshMenu();
-    // The action for a command number on the bar or in a menu (nullptr if none).
-    QAction* ActionFor(UINT id) const;
-    QMenuBar* helpBar() const { return helpBar_; }
-    bool destroyed = false;
-
-protected:
-    void closeEvent(QCloseEvent*) override;
-    void changeEvent(QEvent*) override;
-
-private:
-    void AddItems(QMenu* menu, const std::vector<MenuItem>& items);
-    QAction* AddCommand(QWidget* owner, const MenuItem& item);
-
-    QtBackend* backend_;
-    HWND hwnd_;
-    SurfaceView* view_;
-    QMenuBar* helpBar_ = nullptr;
-    std::multimap<UINT, QAction*> actions_;
-};
-
-// A modal dialog of the layer shown as a real dialog with a widget per control.
-class DialogWindow : public QDialog {
-public:
-    DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int factor);
-    HWND hdlg() const { return hdlg_; }
-    void ControlChanged(HWND hctl);
-    void SurfaceChanged(HWND hctl, const RECT& rc);
-    QWidget* WidgetFor(HWND hctl) const;
-    bool ended = false;
-    void reject() override;  // Esc and the close button: the dialog's Cancel (id 2)
-
-    // A dialog with a frame style (dialog frame, modal frame or border) is outlined in
-    // black, so that it stands out from the board even where no window manager frames it.
-    bool framed() const { return framed_; }
-    // A template without a caption (WS_CAPTION) gets no title bar: the window manager is
-    // asked for no frame.
-    bool captioned() const { return captioned_; }
-
-protected:
-    void keyPressEvent(QKeyEvent*) override;
-    void closeEvent(QCloseEvent*) override;
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    void Command(int id);
-    bool framed_ = false;
-    bool captioned_ = false;
-
-    QtBackend* backend_;
-    HWND hdlg_;
-    int factor_;
-    std::map<HWND, QWidget*> widgets_;
-};
 
 class QtBackend : public Backend {
 public:
@@ -218,11 +83,5 @@ private:
     bool soundNoticeDue_ = false;
     bool rememberGeometry_ = false;  // the window's size is the player's (a window manager runs)
 };
-
-// Builds the "*.QUI *.qui"-style patterns of a filter so an extension matches in either
-// letter case; "*.*" (every file on Windows) becomes "*".
-std::string CaseBothPatterns(const std::string& pattern);
-// The filter line QFileDialog shows: "Picture Files (*.QUI *.qui)".
-std::string QtFilterLine(const std::string& description, const std::string& pattern);
 
 }  // namespace platform::desktop
