@@ -352,16 +352,25 @@ struct Line {
     double px, py, dx, dy;  // a point and a unit direction
 };
 
-// The straight line that best fits pts[i..j] less `trim` at each end (total least squares).
+// The straight line that best fits the loop's path from pts[i] to pts[j], less `trim` at
+// each end (total least squares). The path is sampled evenly along its length: its corners
+// alone would weigh a long straight run no more than a single step of the pixel grid, so a
+// vertical edge with one jog in it would come out tilted.
 Line FitLine(const std::vector<Point>& pts, size_t i, size_t j, double trim) {
     const size_t n = pts.size();
     const Point a = pts[i % n], b = pts[j % n];
     double sx = 0, sy = 0, cnt = 0;
     std::vector<Point> use;
-    for (size_t k = i; k <= j; k++) {
+    for (size_t k = i; k < j; k++) {
         const Point& p = pts[k % n];
-        if (std::hypot(p.x - a.x, p.y - a.y) < trim || std::hypot(p.x - b.x, p.y - b.y) < trim) continue;
-        use.push_back(p);
+        const Point& q = pts[(k + 1) % n];
+        const int steps = std::max(1, int(std::ceil(std::hypot(q.x - p.x, q.y - p.y) * 2)));
+        for (int s = 0; s < steps; s++) {
+            const double t = (s + 0.5) / steps;
+            const Point m{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+            if (std::hypot(m.x - a.x, m.y - a.y) < trim || std::hypot(m.x - b.x, m.y - b.y) < trim) continue;
+            use.push_back(m);
+        }
     }
     if (use.size() < 2) use = {a, b};
     for (const Point& p : use) sx += p.x, sy += p.y, cnt += 1;
