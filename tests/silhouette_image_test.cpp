@@ -92,4 +92,36 @@ TEST_P(DrawnBundledFigures, AreReadAsTheFigureAtThePiecesArea) {
 INSTANTIATE_TEST_SUITE_P(Files, DrawnBundledFigures, ::testing::ValuesIn(kBundled),
                          [](const auto& info) { return quiltora_test::TestName(info.param); });
 
+// Drawn figures that the loose fit once left unsolved though their silhouettes were read
+// within the solved check's tolerance: a seam the drawing filled, a corner piece whose inner
+// pixels fall short of its area. Solved, the arrangement matches the drawn silhouette and
+// passes the game's solved check against the figure itself.
+struct DrawnCase {
+    const char* file;
+    int figure;  // 1-based; drawn in the style the figures of the file above get
+};
+const DrawnCase kOnceUnsolved[] = {{"ANIMALS", 1}, {"ANIMALS", 6}, {"CREATURES", 4}, {"CREATURES", 7},
+                                   {"MOTION", 5},  {"MOTION", 13}};
+
+class DrawnFigureSolves : public ::testing::TestWithParam<DrawnCase> {};
+
+TEST_P(DrawnFigureSolves, AndPassesTheSolvedCheck) {
+    const std::vector<Picture> pics = LoadFile(GetParam().file);
+    const size_t n = size_t(GetParam().figure - 1);
+    ASSERT_LT(n, pics.size());
+    const solver::Silhouette s = solver::SilhouetteFromImage(figure_image::DrawFigure(pics[n].pt, StyleFor(n)));
+    ASSERT_TRUE(s.ok) << s.reason;
+    const solver::Result r = solver::SolveSilhouette(s);
+    ASSERT_EQ(r.outcome, solver::Outcome::Solved) << r.reason;
+    bool matches = solver::CompareMasks(solver::MaskOfArrangement(r.arrangement), s.mask).bMatch;
+    for (const solver::Mask& m : s.alternatives)
+        matches = matches || solver::CompareMasks(solver::MaskOfArrangement(r.arrangement), m).bMatch;
+    EXPECT_TRUE(matches);
+    EXPECT_TRUE(SolvedOnBoard(r.arrangement, pics[n].pt));
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, DrawnFigureSolves, ::testing::ValuesIn(kOnceUnsolved), [](const auto& info) {
+    return quiltora_test::TestName(std::string(info.param.file) + "_" + std::to_string(info.param.figure));
+});
+
 }  // namespace
