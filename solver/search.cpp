@@ -144,6 +144,10 @@ struct Mode {
     int nMaxOut = 0;      // piece pixels allowed outside the silhouette
     int nMaxOvBlocks = 2; // 2 x 2 blocks of a piece allowed over the pieces laid before
     int nSkips = 24;      // open pixels that may be left uncovered, one by one
+    // An open part's least area for a piece, in its seam slack: the loose mode must cover
+    // only the silhouette's inner pixels, so a part there is short of its pieces' area by
+    // their outline too, where the outline is the silhouette's.
+    int nPartSlack = 1;
 };
 
 struct Cand {
@@ -497,7 +501,7 @@ private:
                         for (cnt[4] = 0; cnt[4] <= left_[4]; cnt[4]++) {
                             int lo = 0, hi = 0, n = 0;
                             for (int kind = 0; kind < kKinds; kind++) {
-                                lo += cnt[kind] * (k_.minArea[kind] - k_.slack[kind]);
+                                lo += cnt[kind] * (k_.minArea[kind] - mode_.nPartSlack * k_.slack[kind]);
                                 hi += cnt[kind] * k_.maxArea[kind];
                                 n += cnt[kind];
                             }
@@ -656,7 +660,7 @@ private:
         });
         if (cands.empty()) {
             // No piece covers it: leave it open if it may be a stray pixel.
-            if (skips_ < mode_.nSkips && Thin(px, py)) {
+            if (skips_ < mode_.nSkips && (mode_.bLoose || Thin(px, py))) {
                 skips_++;
                 done_.Set(px, py);
                 mustLeft_--;
@@ -775,8 +779,8 @@ bool FitsBoard(const Arrangement& a) {
 }
 
 const Mode kModes[2] = {
-    {false, 2, 12, 0, 64, 24},
-    {true, 3, 12, 2, 64, 200},
+    {false, 2, 12, 0, 64, 24, 1},
+    {true, 3, 12, 2, 64, 200, 3},
 };
 
 struct Run {
