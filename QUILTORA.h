@@ -205,6 +205,8 @@ BOOL SELPIC(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam);
 void ShowSelectDlg(HWND hwnd);
 int OpenFileName(HWND hwnd);
 int SaveFileName(HWND hwnd);
+// An Open dialog for an image file (Import Figure...): its path in szPath (nMax bytes).
+int ImageFileName(HWND hwnd, char* szPath, int nMax);
 void SetWindowCaption(HWND hwnd);
 BOOL ABOUTDLG(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam);
 

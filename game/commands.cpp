@@ -2,6 +2,7 @@
 // the colour calibration are here; the game's own commands are in the play_commands files.
 #include "QUILTORA.h"
 #include "game/edit_commands.h"
+#include "game/import_figure.h"
 #include "game/picture_nav.h"
 #include "game/play_commands.h"
 
@@ -41,6 +42,9 @@ LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case IDM_NEXTUNSOLVED:  // Picture, Next Unsolved
         CommandNextUnsolved(hwnd);
+        return 0;
+    case IDM_IMPORT_FIGURE:  // File, Import Figure...; also Ctrl+I
+        CommandImportFigure(hwnd);
         return 0;
 
     default:

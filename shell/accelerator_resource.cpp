@@ -1,5 +1,5 @@
 // The accelerator table "QUILTORAS": F1 opens the help index (command 20); the keys of
-// the Edit menu, an addition, follow.
+// the additions (Picture's leafing, the Edit menu, Import Figure...) follow.
 #include "QUILTORA_IDS.h"
 #include "platform/accelerators.h"
 #include "shell/resources.h"
@@ -13,5 +13,6 @@ void RegisterQuiltorasAccelerators(void) {
         ACCEL{FVIRTKEY | FCONTROL, 'Y', IDM_REDO},
         ACCEL{FVIRTKEY | FCONTROL | FSHIFT, 'Z', IDM_REDO},
         ACCEL{FVIRTKEY, 'H', IDM_HINT},
+        ACCEL{FVIRTKEY | FCONTROL, 'I', IDM_IMPORT_FIGURE},
     });
 }
