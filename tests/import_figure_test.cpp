@@ -25,11 +25,11 @@ namespace {
 using namespace play_test;
 namespace fs = std::filesystem;
 
-// The first figure of a bundled picture file.
+// Figure n of a bundled picture file.
 void BundledFigure(const char* file, int n, POINT out[7][6]) {
     const std::string bytes = ReadWholeFile(std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures/" + file);
     ASSERT_GE(bytes.size(), size_t(PICFILE_HEADER_LEN + PICRECORD_LEN * (n + 1)));
-    pictures::DecodePicRecord(bytes.data() + PICFILE_HEADER_LEN + PICRECORD_LEN * n, out);
+    DecodePicRecord(bytes.data() + PICFILE_HEADER_LEN + PICRECORD_LEN * n, out);
 }
 
 // A drawing of the figure's silhouette: black on white, `scale` image pixels to a board
@@ -63,7 +63,7 @@ std::vector<std::vector<POINT>> Records(const std::string& bytes) {
     if (bytes.compare(0, PICFILE_HEADER_LEN, PICFILE_HEADER) != 0) return out;
     for (size_t at = PICFILE_HEADER_LEN; at + PICRECORD_LEN <= bytes.size(); at += PICRECORD_LEN) {
         POINT pts[7][6];
-        pictures::DecodePicRecord(bytes.data() + at, pts);
+        DecodePicRecord(bytes.data() + at, pts);
         out.emplace_back(&pts[0][0], &pts[0][0] + 42);
     }
     return out;
@@ -114,7 +114,7 @@ int MessageBoxesSaying(const HeadlessBackend& s, const std::string& part) {
 
 TEST(ImportFigure, AppendsTheDrawnFigureShowsItAndTheSolversAnswerSolvesIt) {
     POINT fig[7][6];
-    BundledFigure("ANIMALS.QUI", 0, fig);
+    BundledFigure("ANIMALS.QUI", 1, fig);
     HeadlessGame game;
     const std::string file = game.WriteFile("MINE.QUI", PictureFileBytes(3));
     const std::string png = WriteDrawing(game.PathOf("drawing.png"), Drawing(fig, 2));
@@ -136,7 +136,7 @@ TEST(ImportFigure, AppendsTheDrawnFigureShowsItAndTheSolversAnswerSolvesIt) {
         for (int i = 0; i < 7; i++)
             for (int k = 0; k < 6; k++) rec[i][k] = recs[3][size_t(i * 6 + k)];
         char encoded[PICRECORD_LEN];
-        ASSERT_TRUE(pictures::EncodePicRecord(rec, encoded));
+        ASSERT_TRUE(EncodePicRecord(rec, encoded));
         EXPECT_EQ(std::string(encoded, PICRECORD_LEN), bytes.substr(bytes.size() - PICRECORD_LEN));
         EXPECT_TRUE(SameSilhouette(rec, fig)) << "the drawing's figure, at the board's size";
         // In play as after OK in Select Picture: the new figure chosen, its silhouette shown.
@@ -228,7 +228,7 @@ struct Refusal {
 
 void TruncatedPng(const std::string& path) {
     POINT fig[7][6];
-    BundledFigure("ANIMALS.QUI", 0, fig);
+    BundledFigure("ANIMALS.QUI", 1, fig);
     WriteDrawing(path, Drawing(fig, 2));
     std::string bytes = ReadWholeFile(path);
     fs::resize_file(path, bytes.size() / 2);
@@ -245,6 +245,15 @@ void EmptyFile(const std::string& path) { std::fclose(std::fopen(path.c_str(), "
 void Fifo(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }
 
 void LongBar(const std::string& path) { WriteDrawing(path, Bar(24, 960)); }
+
+// A black disc: no arrangement of straight-edged pieces makes it.
+void Disc(const std::string& path) {
+    platform::Surface s(180, 180, 0x00FFFFFFu);
+    for (int y = 0; y < 180; y++)
+        for (int x = 0; x < 180; x++)
+            if ((x - 90) * (x - 90) + (y - 90) * (y - 90) <= 70 * 70) s.Row(y)[x] = 0;
+    WriteDrawing(path, s);
+}
 
 void BlankImage(const std::string& path) { WriteDrawing(path, platform::Surface(200, 100, 0x00FFFFFFu)); }
 
@@ -283,13 +292,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"an empty file", EmptyFile, "the file is empty"},
                       Refusal{"a FIFO", Fifo, "not a regular file"},
                       Refusal{"no file at all", [](const std::string&) {}, "does not exist"},
-                      Refusal{"a white image", BlankImage, ":\n"},
-                      Refusal{"a bar too long for any arrangement", LongBar, "cannot form"}),
+                      Refusal{"a white image", BlankImage, "the image is blank"},
+                      Refusal{"a bar too long for the board", LongBar, "too large"},
+                      Refusal{"a disc", Disc, "The seven pieces cannot form"}),
     [](const auto& info) { return quiltora_test::TestName(info.param.name); });
 
 TEST(ImportFigure, IntoAFileOfFiftyFiguresIsRefusedAsSaveIs) {
     POINT fig[7][6];
-    BundledFigure("ANIMALS.QUI", 0, fig);
+    BundledFigure("ANIMALS.QUI", 1, fig);
     HeadlessGame game;
     const std::string file = game.WriteFile("FULL.QUI", PictureFileBytes(MAXPICS));
     const std::string png = WriteDrawing(game.PathOf("drawing.png"), Drawing(fig, 2));
