@@ -45,4 +45,7 @@ echo "browser test: a number typed in Select Picture, then Enter"
 play select_by_number || status=1
 echo "browser test: Save Mode, save, reload"
 play save_and_reload --compare-file ANIMALS.QUI || status=1
+echo "browser test: Import Figure... through the page's file picker, reload"
+mkdir -p "$work/import_figure" && cp tests/web/house.png "$work/import_figure/"
+play import_figure --compare-file ANIMALS.QUI || status=1
 exit $status

@@ -1,10 +1,13 @@
 // The headless back end's image decoder: PNG, through libpng, which is what the tests draw.
+// (A build without libpng, the browser's, reads no image headless.)
+#include "platform/headless/headless_backend.h"
+
+#if __has_include(<png.h>)
 #include <png.h>
 
 #include <bit>
 #include <cstring>
 
-#include "platform/headless/headless_backend.h"
 #include "platform/image_file.h"
 
 namespace platform::headless {
@@ -41,3 +44,16 @@ bool HeadlessBackend::DecodeImage(const std::string& bytes, ImagePixels* out, st
 }
 
 }  // namespace platform::headless
+
+#else
+
+namespace platform::headless {
+
+bool HeadlessBackend::DecodeImage(const std::string&, ImagePixels*, std::string* why) {
+    if (why) *why = "images cannot be read here";
+    return false;
+}
+
+}  // namespace platform::headless
+
+#endif
