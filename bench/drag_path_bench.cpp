@@ -38,12 +38,7 @@ void SetUpPiece() {
     if (!done) {
         done = true;
         DefineTangShapes();
-        hBrush[0] = GetStockObject(WHITE_BRUSH);
-        hBrush[1] = GetStockObject(BLACK_BRUSH);
-        hBrush[2] = GetStockObject(NULL_BRUSH);
-        hPen[0] = GetStockObject(WHITE_PEN);
-        hPen[1] = GetStockObject(BLACK_PEN);
-        hPen[2] = GetStockObject(NULL_PEN);
+        TakeStockPensAndBrushes();
         ShapeBrushPen();
         hEntireRgn = CreateRectRgn(0, 0, 640, 480);
         nLevel = 3;

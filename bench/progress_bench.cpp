@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/progress_store.h"
+#include "pictures/progress_store.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include "game/edit_commands.h"
 #include "game/hint_outline.h"
 #include "game/picture_nav.h"
-#include "game/progress_store.h"
 #include "game/solved_reaction.h"
 #include "game/undo_history.h"
+#include "pictures/progress_store.h"
 #include "platform/message_queue.h"
+#include "state/game_state.h"
 
 namespace {
 

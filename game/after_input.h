@@ -16,7 +16,7 @@
 
 #include <functional>
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 enum class InputKind { Press, Release, Move, RightPress, RightRelease, Key, Command };
 

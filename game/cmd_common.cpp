@@ -1,5 +1,6 @@
 // What the menu commands share: the full repaint, the cursors around file work, and the
 // dispatch by command number.
+
 #include "game/play_commands.h"
 
 void RepaintAll(HWND hwnd) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "state/game_state.h"
+
 // Holds the longest message: a prefix, a file name of up to 119 characters and a suffix.
 static char szDummy3[256];
 

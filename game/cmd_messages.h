@@ -2,7 +2,7 @@
 // buffer with the file name in capitals (only the shown text; the path keeps its letters).
 #pragma once
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 // Composes prefix + szFile in capitals + suffix and shows it, owned by hwnd.
 int FileMessage(HWND hwnd, const char* prefix, const char* suffix, const char* caption, UINT style);

@@ -1,6 +1,13 @@
 // The Options menu and Flip Parallelogram. A toggle learns its previous setting from its
 // own check mark.
+
+#include "game/menu_rules.h"
+#include "game/piece_actions.h"
 #include "game/play_commands.h"
+#include "game/sound_cues.h"
+#include "pieces/transforms.h"
+#include "render/shapes.h"
+#include "state/game_state.h"
 
 // Clears the mark and returns whether it was set; the caller then sets it again or not.
 static bool WasChecked(UINT id) { return CheckMenuItem(hMenu, id, MF_UNCHECKED) == MF_CHECKED; }

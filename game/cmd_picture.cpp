@@ -1,7 +1,19 @@
 // The picture commands: Select..., Open..., Clear Screen, Close and New...
+
+#include "dialogs/file_dialogs.h"
+#include "dialogs/selpic.h"
 #include "game/cmd_messages.h"
+#include "game/menu_rules.h"
+#include "game/piece_actions.h"
 #include "game/play_commands.h"
+#include "game/sound_cues.h"
 #include "game/undo_history.h"
+#include "pictures/picture_library.h"
+#include "pictures/picture_rewrite.h"
+#include "pieces/board_rects.h"
+#include "render/board.h"
+#include "render/shapes.h"
+#include "state/game_state.h"
 
 // Draws the silhouette in play anew, with the pieces that share its area.
 static void RedrawSilhouette(HWND hwnd) {

@@ -3,8 +3,13 @@
 // Figure... shares.
 #include <cstring>
 
+#include "dialogs/file_dialogs.h"
 #include "game/cmd_messages.h"
+#include "game/menu_rules.h"
 #include "game/play_commands.h"
+#include "pictures/picture_library.h"
+#include "render/caption.h"
+#include "state/game_state.h"
 
 void SaveFailedMessage(HWND hwnd, int nResult) {
     switch (nResult) {

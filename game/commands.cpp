@@ -1,10 +1,15 @@
 // The WM_COMMAND branch of the main window: the commands by number. Exit, help, About and
 // the colour calibration are here; the game's own commands are in the play_commands files.
-#include "QUILTORA.h"
+#include "game/commands.h"
+
+#include "dialogs/aboutdlg.h"
 #include "game/edit_commands.h"
 #include "game/import_figure.h"
 #include "game/picture_nav.h"
 #include "game/play_commands.h"
+#include "render/calibrate.h"
+#include "render/shapes.h"
+#include "state/game_state.h"
 
 LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
     static FARPROC lpfnABOUTDLG;

@@ -1,7 +1,13 @@
 // Dragging a piece as an inverted outline, and putting it down again. The piece is
 // erased once at the first step and drawn once at the drop; in between only the
 // outline moves.
-#include "QUILTORA.h"
+#include "game/drag_drop.h"
+
+#include "game/sound_cues.h"
+#include "pieces/transforms.h"
+#include "render/board.h"
+#include "render/shapes.h"
+#include "state/game_state.h"
 
 // Only a piece of the table can be dragged; anything else (a command that took the piece
 // away) leaves the screen and the table alone.
@@ -48,7 +54,7 @@ void DropShape(HWND hwnd) {
     SetROP2(hdc, R2_COPYPEN);
     ResetPenBrush(hdc);  // the repair below clears with the white brush
     RedrawRgn(hdc);      // the redraw box is taken where the drag ended
-    if (nSnap == 1) SnapShape();
+    if (nSnap == 1 && SnapShape()) Snapsnd();
     OutOfBounds(nWhich);
     DrawSingleShape(hdc, nWhich, 1);
     if (nMakeMode == 1) DrawSingleShape(hdc, SAVE_COPY(nWhich), 1);

@@ -5,6 +5,7 @@
 #include "game/hint_outline.h"
 #include "game/play_commands.h"
 #include "game/undo_history.h"
+#include "state/game_state.h"
 
 void UpdateEditItems(HMENU hmenu) {
     EnableMenuItem(hmenu, IDM_UNDO, CanUndoPieces() ? MF_ENABLED : MF_GRAYED);

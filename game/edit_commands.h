@@ -3,7 +3,7 @@
 // keep the items up to date.
 #pragma once
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 // IDM_UNDO, IDM_REDO and IDM_HINT are in QUILTORA_IDS.h.
 

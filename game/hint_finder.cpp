@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "state/game_state.h"
+
 namespace {
 
 // Pieces that may take each other's places share a kind.

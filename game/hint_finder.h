@@ -15,7 +15,7 @@
 // piece that is not on the board.
 #pragma once
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 constexpr int kHintTolerance = 2;
 

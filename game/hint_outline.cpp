@@ -4,7 +4,13 @@
 // Beginner and Novice, and the pieces.
 #include "game/hint_outline.h"
 
+#include "game/hint_finder.h"
+#include "game/solved_check.h"
 #include "game/solved_reaction.h"
+#include "pieces/board_rects.h"
+#include "render/board.h"
+#include "render/shapes.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -120,4 +126,9 @@ void CommandHint(HWND hwnd) {
     HDC hdc = GetDC(hwnd);
     DrawRing(hdc, h);
     ReleaseDC(hwnd, hdc);
+}
+
+void ResetHintOutline(void) {
+    bShown = false;
+    shown = HintPlace{};
 }

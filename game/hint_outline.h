@@ -2,7 +2,6 @@
 // player's building area. It stays until the next press or command.
 #pragma once
 
-#include "QUILTORA.h"
 #include "game/hint_finder.h"
 
 // Hint: shows where one more piece goes, or says that every piece is in place.
@@ -13,3 +12,6 @@ void EraseHintOutline(HWND hwnd);
 
 // The hint shown now; false when none is.
 bool ShownHint(HintPlace* hint);
+
+// No outline shown, as a process starts.
+void ResetHintOutline(void);

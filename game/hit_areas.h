@@ -2,7 +2,9 @@
 // exactly on the edge of an area counts as outside.
 #pragma once
 
-#include "QUILTORA.h"
+#include "pieces/board_rects.h"
+#include "render/board.h"
+#include "state/game_state.h"
 
 inline bool PointInside(const RECT& rc, POINT pt) {
     return rc.left < pt.x && pt.x < rc.right && rc.top < pt.y && pt.y < rc.bottom;

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/file_dialogs.h"
 #include "game/cmd_messages.h"
+#include "game/menu_rules.h"
 #include "game/picture_nav.h"
 #include "game/play_commands.h"
+#include "pictures/picture_library.h"
 #include "platform/image_file.h"
 #include "solver/silhouette_image.h"
 #include "solver/solver.h"
+#include "state/game_state.h"
 
 namespace {
 

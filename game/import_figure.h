@@ -3,7 +3,7 @@
 // appended to the picture file as Save appends a figure, then put in play.
 #pragma once
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 // IDM_IMPORT_FIGURE is in QUILTORA_IDS.h.
 void CommandImportFigure(HWND hwnd);

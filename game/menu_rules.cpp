@@ -1,5 +1,7 @@
 // The menu rules: bring the enabled and checked states of the menu in line with the game.
-#include "QUILTORA.h"
+#include "game/menu_rules.h"
+
+#include "state/game_state.h"
 
 void CheckFlags(HMENU hmenu) {
     if (nMakeMode == 1) {

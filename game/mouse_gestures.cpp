@@ -1,7 +1,16 @@
 // The four mouse branches of the window procedure: the gesture table. The tests of each
 // message are made in order and the first that applies decides.
-#include "QUILTORA.h"
+#include "game/mouse_gestures.h"
+
+#include "game/drag_drop.h"
 #include "game/hit_areas.h"
+#include "game/menu_rules.h"
+#include "game/piece_actions.h"
+#include "game/select_shape.h"
+#include "game/sound_cues.h"
+#include "pieces/board_rects.h"
+#include "render/shapes.h"
+#include "state/game_state.h"
 
 void MouseLButtonDown(HWND hwnd, WPARAM wParam, POINT ptMouse) {
     // Every press starts a new gesture: a piece armed by a press whose release went to

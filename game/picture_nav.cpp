@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "game/cmd_messages.h"
+#include "game/menu_rules.h"
+#include "game/piece_actions.h"
 #include "game/play_commands.h"
-#include "game/progress_store.h"
 #include "game/solved_reaction.h"
+#include "game/sound_cues.h"
 #include "game/undo_history.h"
+#include "pictures/picture_library.h"
+#include "pictures/progress_store.h"
 #include "platform/data_path.h"
+#include "render/shapes.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -154,4 +160,10 @@ void NoteStateForResume(void) {
     ProgressNoteResume(now);  // written at the idle point
     lastWritten = now;
     bWrittenOnce = true;
+}
+
+void ResetPictureNav(void) {
+    bResumeDone = false;
+    lastWritten = ResumePoint{};
+    bWrittenOnce = false;
 }

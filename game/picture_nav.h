@@ -3,7 +3,7 @@
 // the last close (on the very first start, the first bundled picture file).
 #pragma once
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 // IDM_NEXTPICTURE, IDM_PREVPICTURE and IDM_NEXTUNSOLVED are in QUILTORA_IDS.h.
 
@@ -18,3 +18,6 @@ void ResumeAtStartUp(HWND hwnd);
 // Notes the resume point for the idle write when the picture in play has changed (after the start-up's own
 // resume has run, so that it never overwrites the point it is about to read).
 void NoteStateForResume(void);
+
+// Nothing resumed or written yet, as a process starts.
+void ResetPictureNav(void);

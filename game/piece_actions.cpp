@@ -1,7 +1,14 @@
 // What a click does to pieces on the board: rotate one, return one or all to the shape
 // bar, switch them to black and back.
-#include "QUILTORA.h"
+#include "game/piece_actions.h"
+
 #include "game/hit_areas.h"
+#include "game/menu_rules.h"
+#include "game/sound_cues.h"
+#include "pieces/transforms.h"
+#include "render/board.h"
+#include "render/shapes.h"
+#include "state/game_state.h"
 
 // Takes piece nWhich off the screen and repairs what lay under it (and, in Save Mode, its
 // black copy in the right half).

@@ -2,7 +2,7 @@
 // by their numbers. Each returns when the command and the repaint it asks for are done.
 #pragma once
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 void CommandSelect(HWND hwnd);        // 40 Picture, Select...
 void CommandSave(HWND hwnd);          // 50 File, Save

@@ -1,6 +1,11 @@
 // Taking a piece from the shape bar, and finding the piece under the mouse by its colour.
-#include "QUILTORA.h"
+#include "game/select_shape.h"
+
 #include "game/hit_areas.h"
+#include "pieces/board_rects.h"
+#include "render/board.h"
+#include "render/shapes.h"
+#include "state/game_state.h"
 
 int SelectShape(HWND hwnd, int x, int y, int nOldShape) {
     int nWidth, nHeight;

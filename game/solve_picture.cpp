@@ -1,9 +1,10 @@
 // The solver for the game: a picture's silhouette, or any mask of board pixels, laid with
 // the seven pieces and checked by the game's own solved check before it is handed back.
+#include "game/solve_picture.h"
+
 #include <cstdio>
 #include <cstring>
 
-#include "QUILTORA.h"
 #include "game/solved_check.h"
 #include "solver/solver.h"
 

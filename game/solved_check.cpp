@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "state/game_state.h"
+
 namespace solved {
 
 namespace {

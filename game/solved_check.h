@@ -3,7 +3,13 @@
 // change places and a figure with several solutions is solved by any of them.
 #pragma once
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
+
+// 1 when a picture is in play (not in Save Mode), all seven pieces lie on the board and
+// their outlines form the silhouette of the picture in ptSelect, up to a translation and
+// the rounding of turned pieces (the rule below); else 0. Reads the game's state only:
+// draws nothing, changes nothing.
+int PictureSolved(void);
 
 namespace solved {
 

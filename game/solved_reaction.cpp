@@ -2,11 +2,14 @@
 // the moment it is chosen; Show Answer switched on during it makes its build a "seen" one.
 #include "game/solved_reaction.h"
 
-#include "game/progress_store.h"
+#include "game/solved_check.h"
+#include "pictures/progress_store.h"
+#include "render/caption.h"
+#include "render/solved_mark.h"
+#include "state/game_state.h"
 
 namespace {
 
-int bShown = 0;
 bool bAttempt = false;
 uint64_t keyAttempt = 0;
 bool bAnswerSeen = false;
@@ -29,7 +32,7 @@ void FollowAttempt(void) {
 }
 
 void ShowState(HWND hwnd, int bSolved) {
-    bShown = bSolved;
+    nSolvedShown = (int16_t)bSolved;
     HDC hdc = GetDC(hwnd);
     DrawSolvedFrame(hdc, bSolved);
     ReleaseDC(hwnd, hdc);
@@ -38,30 +41,28 @@ void ShowState(HWND hwnd, int bSolved) {
 
 }  // namespace
 
-int SolvedShown(void) { return bShown; }
-
 uint64_t KeyOfPictureInPlay(void) { return ProgressKey(ptSelect); }
 
 void CheckSolvedAfterChange(HWND hwnd) {
     if (nDragOn == 1) {  // a piece is on the move: whatever was solved is not any more
-        if (bShown) ShowState(hwnd, 0);
+        if (nSolvedShown) ShowState(hwnd, 0);
         return;
     }
     FollowAttempt();
     const int bNow = PictureSolved();
-    if (bNow && !bShown) {
+    if (bNow && !nSolvedShown) {
         ProgressNoteSolve(keyAttempt, bAnswerSeen, nHints);  // written at the idle point, after the frame
         ShowState(hwnd, 1);
         if (nSoundFlag != 0) sndPlaySound("sndsolved.wav", 0);  // after the screen shows it
-    } else if (!bNow && bShown) {
+    } else if (!bNow && nSolvedShown) {
         ShowState(hwnd, 0);
-    } else if (bNow && bShown) {
+    } else if (bNow && nSolvedShown) {
         ShowState(hwnd, 1);  // a redrawn silhouette (Show Answer) draws over part of the border
     }
 }
 
 void EndSolvedBeforeDragStep(HWND hwnd, WPARAM wParam) {
-    if (!bShown || !(wParam & MK_LBUTTON) || nWhich < 0 || nWhich >= NO_PIECE) return;
+    if (!nSolvedShown || !(wParam & MK_LBUTTON) || nWhich < 0 || nWhich >= NO_PIECE) return;
     ShowState(hwnd, 0);
 }
 
@@ -70,4 +71,11 @@ void NoteHintGiven(void) {
     if (!bAttempt) return;
     nHints++;
     ProgressNoteHint(keyAttempt);
+}
+
+void ResetSolvedReaction(void) {
+    bAttempt = false;
+    keyAttempt = 0;
+    bAnswerSeen = false;
+    nHints = 0;
 }

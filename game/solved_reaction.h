@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 // Runs after every input that can change the pieces (game/after_input.h), at every drag
 // step too: moving a piece ends the shown state at once.
@@ -22,3 +22,6 @@ void NoteHintGiven(void);
 
 // The key of the picture in play (ptSelect), for the progress store.
 uint64_t KeyOfPictureInPlay(void);
+
+// No attempt under way, as a process starts (nSolvedShown is the state module's).
+void ResetSolvedReaction(void);

@@ -1,5 +1,7 @@
 // The five sound cues. Each plays its wave file, synchronously, unless sound is off (0).
-#include "QUILTORA.h"
+#include "game/sound_cues.h"
+
+#include "state/game_state.h"
 
 namespace {
 

@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#include "pieces/board_rects.h"
+#include "pieces/transforms.h"
+#include "state/game_state.h"
+
 namespace {
 
 std::vector<PiecesState> undoSteps;
@@ -125,3 +129,9 @@ static int Step(std::vector<PiecesState>& from, std::vector<PiecesState>& to) {
 int UndoPieces(void) { return Step(undoSteps, redoSteps); }
 
 int RedoPieces(void) { return Step(redoSteps, undoSteps); }
+
+void ResetUndoHistory(void) {
+    undoSteps.clear();
+    redoSteps.clear();
+    lastNoted = PiecesState{};
+}

@@ -4,7 +4,7 @@
 // at its drop, so a whole move is one step. Nothing here draws.
 #pragma once
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 // Where every piece lies: on the board with its six points, or at home.
 struct PiecesState {
@@ -33,3 +33,6 @@ int CanRedoPieces(void);
 // One step back or forward; 1 when the pieces changed, 0 when there was nothing to do.
 int UndoPieces(void);
 int RedoPieces(void);
+
+// No steps and nothing noted, as a process starts.
+void ResetUndoHistory(void);

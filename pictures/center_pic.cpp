@@ -1,5 +1,8 @@
 // Centring the figure on the board into the stored frame of the right half.
-#include "QUILTORA.h"
+#include "pictures/center_pic.h"
+
+#include "pieces/board_rects.h"
+#include "state/game_state.h"
 
 void CenterPic(void) {
     int xmin = SHAPE[0].ptcurr[0].x, xmax = xmin;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "pictures/picture_format.h"
+#include "pictures/picture_library.h"
 #include "platform/file_access.h"
 
 namespace pictures {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "QUILTORA.h"
+#include "pictures/picture_library.h"
 
 namespace pictures {
 

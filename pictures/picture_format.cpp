@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pictures/picture_library.h"
+
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }

@@ -2,7 +2,7 @@
 // each field 7 bytes of "%d %d" text without terminator.
 #pragma once
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 // Reads a point field by the rules of the scan "%d%d" over exactly its 7 bytes: white
 // space skipped, an optionally signed decimal x, white space, an optionally signed y;

@@ -7,18 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "QUILTORA.h"
+#include "pictures/picture_library.h"
+
+#include "pictures/center_pic.h"
 #include "pictures/picture_file_io.h"
 #include "pictures/picture_format.h"
 #include "platform/file_access.h"
-
-char szFile[120];
-POINT ptPics[MAXPICS][7][6];
-int16_t nPicCnt = 0;
-int16_t nSelectIndex = 0;
-POINT ptSelect[7][6];
-POINT ptSave[7][6];
-int16_t nDeleteFlag[MAXPICS];
+#include "state/game_state.h"
 
 using pictures::RecordOffset;
 using pictures::SeekTo;

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "QUILTORA.h"
+#include "pictures/picture_rewrite.h"
+
 #include "pictures/picture_file_io.h"
 #include "pictures/picture_format.h"
+#include "pictures/picture_library.h"
 #include "platform/file_access.h"
+#include "state/game_state.h"
 
 using pictures::RecordOffset;
 using pictures::WriteAll;

@@ -1,5 +1,5 @@
 // The board rectangles: staging box, whole board and its two halves.
-#include "QUILTORA.h"
+#include "pieces/board_rects.h"
 
 const RECT rectSmall = {1, 2, 108, 103};
 const RECT rectLarge = {1, 102, 628, 429};

@@ -1,7 +1,7 @@
 // The box around piece nWhich that a redraw repairs.
-#include "QUILTORA.h"
 
-RECT rectClip;
+#include "pieces/transforms.h"
+#include "state/game_state.h"
 
 void Invalid(void) {
     if (nWhich < 0 || nWhich > 6) return;  // 7 is no piece: the box stays as it was

@@ -1,9 +1,11 @@
 // Turning a piece one step of 22.5 degrees about its point 5.
-#include "QUILTORA.h"
 
-void RotateShapePoints(int nIndex, int nDirection) {
-    if (nIndex < 0 || nIndex > 6) return;  // 7 is no piece
-    POINT* pt = SHAPE[nIndex].ptcurr;
+#include "pieces/standard_set.h"
+#include "pieces/transforms.h"
+#include "state/game_state.h"
+
+void RotatePiece(tangshape& piece, int nDirection) {
+    POINT* pt = piece.ptcurr;
     POINT ptStep1[6], ptStep2[6];
     int X1 = pt[0].x;
     int Y1 = pt[0].y;
@@ -35,4 +37,9 @@ void RotateShapePoints(int nIndex, int nDirection) {
         pt[i].x = (int16_t)(ptStep2[i].x + dx + X1);
         pt[i].y = (int16_t)(ptStep2[i].y + dy + Y1);
     }
+}
+
+void RotateShapePoints(int nIndex, int nDirection) {
+    if (nIndex < 0 || nIndex > 6) return;  // 7 is no piece
+    RotatePiece(SHAPE[nIndex], nDirection);
 }

@@ -3,7 +3,7 @@
 // turned pieces take, so it must not be replaced by ordinary rounding.
 #include <cmath>
 
-#include "QUILTORA.h"
+#include "pieces/transforms.h"
 
 namespace {
 

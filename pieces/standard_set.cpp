@@ -1,7 +1,7 @@
 // The seven piece records and the standard set they start from.
-#include "QUILTORA.h"
+#include "pieces/standard_set.h"
 
-tangshape SHAPE[7];
+#include "state/game_state.h"
 
 // Cosine and sine, to three places, of the 22.5-degree rotation step.
 // FAITHFUL: the step's cosine and sine rounded to three places, in single precision.
@@ -29,16 +29,18 @@ const StandardPiece kStandardSet[7] = {
 
 }  // namespace
 
-void DefineTangShapes(void) {
+void DefinePieceSet(tangshape set[7]) {
     for (int i = 0; i < 7; i++) {
-        SHAPE[i].lShapeColor = kStandardSet[i].lColor;
-        for (int k = 0; k < 6; k++) SHAPE[i].ptorg[k] = kStandardSet[i].pt[k];
+        set[i].lShapeColor = kStandardSet[i].lColor;
+        for (int k = 0; k < 6; k++) set[i].ptorg[k] = kStandardSet[i].pt[k];
     }
     // Pens and brushes are built later, with the window; their handles stay as they are.
     for (int i = 0; i < 7; i++) {
-        SHAPE[i].polypts = 4;
-        SHAPE[i].nShapeOnBoard = 0;
-        SHAPE[i].nShapeSelected = 0;
-        for (int k = 0; k < 6; k++) SHAPE[i].ptcurr[k] = SHAPE[i].ptorg[k];
+        set[i].polypts = 4;
+        set[i].nShapeOnBoard = 0;
+        set[i].nShapeSelected = 0;
+        for (int k = 0; k < 6; k++) set[i].ptcurr[k] = set[i].ptorg[k];
     }
 }
+
+void DefineTangShapes(void) { DefinePieceSet(SHAPE); }

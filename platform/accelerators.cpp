@@ -1,6 +1,7 @@
 // Accelerator tables and their translation of key presses into WM_COMMAND.
 #include "platform/accelerators.h"
 
+#include "platform/reset.h"
 #include "platform/window_table.h"
 
 namespace platform {
@@ -32,6 +33,8 @@ const std::vector<ACCEL>* GetAcceleratorEntries(HACCEL haccel) {
     if (haccel == 0 || haccel > Tables().size()) return nullptr;
     return &Tables()[haccel - 1].entries;
 }
+
+void ResetAcceleratorTables() { Tables().clear(); }
 
 }  // namespace platform
 

@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/player_folders.h"
+#include "platform/reset.h"
 #include "platform/win31.h"
 
 namespace {
@@ -75,3 +76,5 @@ DWORD CommDlgExtendedError(void) { return g_lastError; }
 BOOL GetOpenFileName(OPENFILENAME* lpofn) { return RunFileDialog(lpofn, false); }
 
 BOOL GetSaveFileName(OPENFILENAME* lpofn) { return RunFileDialog(lpofn, true); }
+
+void platform::ResetCommonDialogs() { g_lastError = 0; }

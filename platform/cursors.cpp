@@ -1,5 +1,6 @@
 // Cursors: the arrow and the wait cursor, shown by the back end.
 #include "platform/backend.h"
+#include "platform/reset.h"
 #include "platform/win31.h"
 
 namespace {
@@ -22,3 +23,5 @@ HCURSOR SetCursor(HCURSOR hcur) {
     if (auto* b = platform::GetBackend()) b->SetCursor(hcur == kWait ? platform::CursorShape::Wait : platform::CursorShape::Arrow);
     return previous;
 }
+
+void platform::ResetCursor() { g_current = kArrow; }

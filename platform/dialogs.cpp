@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/message_queue.h"
+#include "platform/reset.h"
 #include "platform/window_table.h"
 
 namespace platform {
@@ -139,6 +140,12 @@ LRESULT DefDialogProc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
         return DefWindowProc(hdlg, msg, wParam, lParam);
     }
+}
+
+void ResetDialogTables() {
+    Templates().clear();
+    Modal().clear();
+    g_procInstances = 0;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/menu.h"
 #include "platform/message_queue.h"
+#include "platform/reset.h"
 #include "platform/window_table.h"
 
 namespace platform {
@@ -120,6 +121,11 @@ void CaptureLost() {
     int y = g_lastMouse.hwnd == h ? g_lastMouse.y : 0;
     WPARAM keys = WPARAM(g_lastMouse.keys & ~MK_LBUTTON);
     PostInputMessage(h, WM_LBUTTONUP, keys, MAKELPARAM(int16_t(x), int16_t(y)), keys);
+}
+
+void ResetInput() {
+    g_capture = 0;
+    g_lastMouse = LastMouse();
 }
 
 }  // namespace platform

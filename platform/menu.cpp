@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/reset.h"
 
 namespace platform {
 
@@ -119,6 +120,8 @@ void WalkMenu(HMENU hmenu, const std::function<void(const MenuItem&, int depth)>
 bool IsMenu(HMENU hmenu) { return GetMenuObj(hmenu) != nullptr; }
 
 size_t MenuCount() { return Tables().menus.size(); }
+
+void ResetMenuTables() { Tables() = MenuTables(); }
 
 }  // namespace platform
 

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/reset.h"
 #include "platform/window_table.h"
 
 namespace platform {
@@ -129,6 +130,15 @@ LRESULT CallWindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     WNDPROC proc = w->proc;
     return proc ? proc(hwnd, msg, wParam, lParam) : DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void ResetMessageQueue() {
+    Queue().clear();
+    Observer() = nullptr;
+    g_quitPending = false;
+    g_quitCode = 0;
+    g_keyState = 0;
+    g_time = 0;
 }
 
 }  // namespace platform

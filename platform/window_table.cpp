@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/backend.h"
+#include "platform/reset.h"
 
 namespace platform {
 namespace {
@@ -90,6 +91,12 @@ void RemoveWindowRecord(HWND hwnd) {
     Table().erase(hwnd);
     auto& order = Order();
     order.erase(std::remove(order.begin(), order.end(), hwnd), order.end());
+}
+
+void ResetWindowTable() {
+    Table().clear();
+    Order().clear();
+    Classes().clear();
 }
 
 }  // namespace platform

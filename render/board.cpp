@@ -1,6 +1,9 @@
 // The board frame: staging box, shape bar with its seven buttons, the two status labels
 // and their values, the board with its drop shadows, and the centre line at Expert.
-#include "QUILTORA.h"
+#include "render/board.h"
+
+#include "pieces/board_rects.h"
+#include "state/game_state.h"
 
 const int16_t xStart = 1;
 const int16_t yStart = 2;
@@ -8,14 +11,6 @@ const int16_t xToolCoord[7] = {117, 190, 263, 336, 409, 482, 555};
 const POINT ptToolShape[7] = {{140, 55}, {215, 55}, {290, 55}, {372, 60}, {440, 60}, {515, 60}, {590, 65}};
 const RECT rectbm1 = {418, 6, 446, 20};
 const RECT rectbm2 = {542, 6, 620, 20};
-
-HBITMAP hBitmap = 0;
-HBITMAP hBitmapSave = 0;
-HBITMAP hBitmapSkill = 0;
-// Window creation fills these with the stock objects; holding them from the start keeps
-// a context drawn before that (a test, a tool) in the same state.
-HBRUSH hBrush[3] = {GetStockObject(WHITE_BRUSH), GetStockObject(BLACK_BRUSH), GetStockObject(NULL_BRUSH)};
-HPEN hPen[3] = {GetStockObject(WHITE_PEN), GetStockObject(BLACK_PEN), GetStockObject(NULL_PEN)};
 
 void ResetPenBrush(HDC hdc) {
     SelectObject(hdc, hBrush[0]);

@@ -1,6 +1,7 @@
 #include "render/calibrate.h"
 
-#include "QUILTORA.h"
+#include "render/board.h"
+#include "state/game_state.h"
 
 namespace render {
 

@@ -1,7 +1,10 @@
 // The colour calibration on a given context (SetShapeColor takes the window's).
 #pragma once
 
-#include "platform/win_types.h"
+#include "state/game_state.h"
+
+// Reads each piece's colour back from the bar as the window shows it.
+void SetShapeColor(HWND hwnd);
 
 namespace render {
 

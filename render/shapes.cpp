@@ -1,10 +1,12 @@
 // What lies on the board: the pieces in their colours (or black), the silhouette of the
 // chosen picture for the skill level, the black Save Mode copies 313 pixels to the right,
 // and the repair of the box around a piece that was taken off the screen.
-#include "QUILTORA.h"
+#include "render/shapes.h"
 
-HRGN hEntireRgn = 0;
-HRGN hClipRgn = 0;
+#include "pieces/board_rects.h"
+#include "pieces/transforms.h"
+#include "render/board.h"
+#include "state/game_state.h"
 
 namespace {
 

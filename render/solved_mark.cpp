@@ -2,7 +2,11 @@
 // seen at a glance at every level. None of it lies where a piece, a silhouette or the Save
 // Mode copy can be drawn, so the hit test by colour never meets it. Drawn in the frame's own
 // order (border, then shadows), so switching it off gives back exactly the painted frame.
-#include "QUILTORA.h"
+#include "render/solved_mark.h"
+
+#include "pieces/board_rects.h"
+#include "render/board.h"
+#include "state/game_state.h"
 
 void DrawSolvedFrame(HDC hdc, int bSolved) {
     const COLORREF rgbShadow = bSolved ? SOLVED_COLOR : RGB(128, 128, 128);

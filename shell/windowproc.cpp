@@ -60,12 +60,7 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
             return -1;
         }
 
-        hBrush[0] = GetStockObject(WHITE_BRUSH);
-        hBrush[1] = GetStockObject(BLACK_BRUSH);
-        hBrush[2] = GetStockObject(NULL_BRUSH);
-        hPen[0] = GetStockObject(WHITE_PEN);
-        hPen[1] = GetStockObject(BLACK_PEN);
-        hPen[2] = GetStockObject(NULL_PEN);
+        TakeStockPensAndBrushes();
 
         ShapeBrushPen();
 

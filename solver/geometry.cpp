@@ -15,28 +15,21 @@ struct TurnTable {
     POINT pt[7][2][16][6];
 };
 
-// Turned by the game's own functions on a borrowed piece record, put back afterwards, so
-// the shapes carry exactly the rounding a player's turns give.
+// Turned by the pieces' own transforms on a set of pieces of its own, so the shapes carry
+// exactly the rounding a player's turns give.
 TurnTable BuildTurns() {
     TurnTable t{};
-    tangshape saved[7];
-    for (int i = 0; i < 7; i++) saved[i] = SHAPE[i];
-    const int16_t savedWhich = nWhich;
-    DefineTangShapes();
+    tangshape set[7];
+    DefinePieceSet(set);
     for (int i = 0; i < 7; i++)
         for (int f = 0; f < 2; f++) {
-            for (int k = 0; k < 6; k++) SHAPE[i].ptcurr[k] = SHAPE[i].ptorg[k];
-            if (f == 1) {
-                nWhich = (int16_t)i;
-                FlipShape();
-            }
+            for (int k = 0; k < 6; k++) set[i].ptcurr[k] = set[i].ptorg[k];
+            if (f == 1) FlipPiece(set[i]);
             for (int r = 0; r < 16; r++) {
-                for (int k = 0; k < 6; k++) t.pt[i][f][r][k] = SHAPE[i].ptcurr[k];
-                RotateShapePoints(i, 0);
+                for (int k = 0; k < 6; k++) t.pt[i][f][r][k] = set[i].ptcurr[k];
+                RotatePiece(set[i], 0);
             }
         }
-    for (int i = 0; i < 7; i++) SHAPE[i] = saved[i];
-    nWhich = savedWhich;
     return t;
 }
 

@@ -1,7 +1,7 @@
 // The solver: lays the seven pieces on any silhouette, in the game's own geometry (the
 // pieces turned by the game's own rotation and its rounding), and counts the distinct
 // arrangements of a silhouette. Plain C++ over the pieces layer only: no toolkit, no
-// drawing, no file. The game's entry points are in QUILTORA.h (SolvePicture and its kin);
+// drawing, no file. The game's entry points are in game/solve_picture.h (SolvePicture and its kin);
 // this is the interface for tools and tests. Algorithm and limits: docs/SOLVER.md.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "QUILTORA.h"
+#include "pieces/pieces.h"
 
 namespace solver {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "QUILTORA.h"
+#include "pieces/pieces.h"
 
 namespace solver {
 

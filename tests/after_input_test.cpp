@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/after_input.h"
-#include "game/progress_store.h"
+#include "pictures/progress_store.h"
 #include "platform/file_access.h"
 #include "platform/input.h"
 #include "tests/play_scenarios.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pictures/figure_grade.h"
-#include "pictures/figure_source.h"
+#include "tools/figures/figure_grade.h"
+#include "tools/figures/figure_source.h"
 
 namespace {
 

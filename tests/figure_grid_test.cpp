@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "QUILTORA.h"
-#include "pictures/figure_likeness.h"
-#include "pictures/figure_source.h"
+#include "tools/figures/figure_likeness.h"
+#include "tools/figures/figure_source.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures/figure_likeness.h"
+#include "tools/figures/figure_likeness.h"
 
 namespace {
 

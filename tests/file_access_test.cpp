@@ -19,7 +19,7 @@
 #include "tests/support/other_user.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/scoped_env.h"
-#include "game/progress_store.h"
+#include "pictures/progress_store.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "game/hint_progress.h"
+#include "pictures/hint_progress.h"
 
 namespace {
 

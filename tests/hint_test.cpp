@@ -15,8 +15,8 @@
 #include "QUILTORA.h"
 #include "game/edit_commands.h"
 #include "game/hint_outline.h"
-#include "game/hint_progress.h"
-#include "game/progress_store.h"
+#include "pictures/hint_progress.h"
+#include "pictures/progress_store.h"
 #include "platform/dialogs.h"
 #include "tests/play_scenarios.h"
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "QUILTORA.h"
-#include "pictures/figure_grade.h"
-#include "pictures/figure_likeness.h"
-#include "pictures/figure_source.h"
+#include "tools/figures/figure_grade.h"
+#include "tools/figures/figure_likeness.h"
+#include "tools/figures/figure_source.h"
 #include "tests/support/case_name.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +108,7 @@ TEST_P(BundledFile, SourceRebuildsEveryRecordByteForByte) {
     src.figures = figures::EasiestFirst(src.figures);
     for (const auto& fig : src.figures) {
         ASSERT_TRUE(figures::BuildFigure(fig).empty()) << fig.name;
+        figures::CopyBuiltFigure(SHAPE);
         ASSERT_EQ(SavePic(), PIC_SAVE_OK) << fig.name;
     }
     std::string want = ReadBytes(FileOf(GetParam()));

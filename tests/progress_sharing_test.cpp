@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "QUILTORA.h"
-#include "game/progress_store.h"
+#include "pictures/progress_store.h"
 #include "platform/file_access.h"
 #include "tests/play_scenarios.h"
 #include "tests/support/case_name.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "QUILTORA.h"
-#include "game/progress_store.h"
+#include "pictures/progress_store.h"
 #include "platform/file_access.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "QUILTORA.h"
-#include "game/progress_store.h"
+#include "pictures/progress_store.h"
 #include "platform/dialogs.h"
 #include "platform/window_table.h"
 #include "tests/play_scenarios.h"

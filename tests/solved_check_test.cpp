@@ -17,8 +17,8 @@
 
 #include "QUILTORA.h"
 #include "game/solved_check.h"
-#include "pictures/figure_grade.h"
-#include "pictures/figure_source.h"
+#include "tools/figures/figure_grade.h"
+#include "tools/figures/figure_source.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game/picture_nav.h"
-#include "game/progress_store.h"
+#include "pictures/progress_store.h"
 #include "game/solved_reaction.h"
 #include "tests/play_scenarios.h"
 

@@ -297,7 +297,9 @@ TEST_P(SnapTable, WithinTwoPixels) {
     nWhich = 4;
     nSoundFlag = 1;
     platform::ClearSoundRequests();
-    SnapShape();
+    // It says whether it snapped; the drop that called it plays the sound (gestures_test).
+    EXPECT_EQ(SnapShape(), c.snaps ? 1 : 0);
+    EXPECT_TRUE(platform::SoundRequests().empty());
     Points after = Curr(4);
     if (c.snaps) {
         EXPECT_EQ(after[0].x, 200);
@@ -306,9 +308,6 @@ TEST_P(SnapTable, WithinTwoPixels) {
             EXPECT_EQ(after[k].x - before[k].x, -c.dx);
             EXPECT_EQ(after[k].y - before[k].y, -c.dy);
         }
-        ASSERT_EQ(platform::SoundRequests().size(), 1u);
-        EXPECT_EQ(platform::SoundRequests()[0].name, "sndsnap.wav");
-        EXPECT_EQ(platform::SoundRequests()[0].flags, 0);
     } else {
         EXPECT_EQ(Key(after), Key(before));
         EXPECT_EQ(after[5].x, before[5].x);

@@ -6,8 +6,8 @@
 //   make_pictures --check SRC_DIR [SHEET_DIR]
 //       checks the sources and writes no picture file; with SHEET_DIR, draws what was built
 //       as SHEET_DIR/<name>-preview.png, at full size with each piece in its own grey
-//   Each file's figures are ordered from easiest to hardest (pictures/figure_grade.h), and
-//   no two figures of the whole library may look alike (pictures/figure_likeness.h): the
+//   Each file's figures are ordered from easiest to hardest (tools/figures/figure_grade.h), and
+//   no two figures of the whole library may look alike (tools/figures/figure_likeness.h): the
 //   contact sheets show each figure's grade after its number.
 //   make_pictures --grades SRC_DIR     lists every figure's difficulty, file by file
 //   make_pictures --pieces FILE        prints a source's figures as piece lines, drawn ones as laid
@@ -23,9 +23,9 @@
 
 #include "QUILTORA.h"
 #include <png.h>
-#include "pictures/figure_grade.h"
-#include "pictures/figure_likeness.h"
-#include "pictures/figure_source.h"
+#include "tools/figures/figure_grade.h"
+#include "tools/figures/figure_likeness.h"
+#include "tools/figures/figure_source.h"
 
 namespace fs = std::filesystem;
 
@@ -136,11 +136,10 @@ void ListCorners() {
     for (int n : {0, 2, 3, 4, 6})
         for (int f = 0; f < (n == 6 ? 2 : 1); f++)
             for (int r = 0; r < 16; r++) {
-                DefineTangShapes();
-                nWhich = (int16_t)n;
-                if (f) FlipShape();
-                for (int k = 0; k < r; k++) RotateShapePoints(n, 0);
-                const POINT* p = SHAPE[n].ptcurr;
+                DefinePieceSet(figures::Pieces);
+                if (f) FlipPiece(figures::Pieces[n]);
+                for (int k = 0; k < r; k++) RotatePiece(figures::Pieces[n], 0);
+                const POINT* p = figures::Pieces[n].ptcurr;
                 std::printf("%-2s r%-2d%s", names[n], r, f ? " flip" : "     ");
                 for (int k = 0; k < (n == 3 || n == 6 ? 4 : 3); k++)
                     std::printf("  c%d(%4d,%4d)", k, p[k].x - p[5].x, p[k].y - p[5].y);
@@ -191,8 +190,8 @@ int CheckFile(const fs::path& src, SourceFile& out) {
 void TakeBoard(Picture& pic) {
     for (int p = 0; p < 7; p++)
         for (int k = 0; k < 6; k++) {
-            pic[p][k].x = (int16_t)(SHAPE[p].ptcurr[k].x + rectRight.left - rectLeft.left);
-            pic[p][k].y = SHAPE[p].ptcurr[k].y;
+            pic[p][k].x = (int16_t)(figures::Pieces[p].ptcurr[k].x + rectRight.left - rectLeft.left);
+            pic[p][k].y = figures::Pieces[p].ptcurr[k].y;
         }
 }
 
@@ -243,6 +242,7 @@ bool WriteFile(const SourceFile& sf, const fs::path& outDir, const fs::path* she
     nPicCnt = 0;
     for (size_t n = 0; n < sf.figures.size(); n++) {
         figures::BuildFigure(sf.figures[n]);
+        figures::CopyBuiltFigure(SHAPE);  // saved by the game's own SavePic
         int r = SavePic();
         if (r != PIC_SAVE_OK) {
             std::fprintf(stderr, "%s: saving figure %zu failed (%d)\n", out.c_str(), n + 1, r);

@@ -5,14 +5,8 @@
 namespace board_test {
 
 bool ResetBoardState() {
-    nLevel = 3;
-    nMakeMode = 0;
-    nPicOnBoard = 0;
-    nSelectColor = 0;
-    nBlackSwitch = 0;
-    nWhich = 7;
-    nShape = 7;
     ReleaseClipRgn();
+    ResetGameState();
     DefineTangShapes();
     hBitmap = LoadBitmap(0, "HORZPALLET");
     hBitmapSave = LoadBitmap(0, "SAVEMODE");

@@ -4,8 +4,8 @@
 
 namespace board_test {
 
-// Puts the state variables the drawing reads back to their start values (also when cases
-// run one after another in one process), lays out the standard pieces, loads the three
+// Puts every game global back to its start value (ResetGameState, also when cases run one
+// after another in one process), lays out the standard pieces, loads the three
 // frame bitmaps and makes every piece's pen and brush. Returns false when a bitmap is missing.
 bool ResetBoardState();
 

@@ -7,14 +7,31 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "game/hint_outline.h"
+#include "game/picture_nav.h"
+#include "game/solved_reaction.h"
+#include "game/undo_history.h"
+#include "pictures/progress_store.h"
 #include "platform/menu.h"
 #include "platform/message_queue.h"
+#include "platform/reset.h"
 #include "platform/window_table.h"
 #include "shell/run_game.h"
 
 namespace quiltora_test {
 
+void StartAsAFreshProcess() {
+    platform::ResetPlatformTables();
+    ResetGameState();
+    ResetUndoHistory();
+    ResetHintOutline();
+    ResetPictureNav();
+    ResetSolvedReaction();
+    ProgressReset();
+}
+
 HeadlessGame::HeadlessGame() {
+    StartAsAFreshProcess();
     backend_.Install();
     char buf[4096];
     if (getcwd(buf, sizeof buf)) previousFolder_ = buf;

@@ -8,8 +8,9 @@
 //   int rc = game.Run({"/a"});                 // RunGame: the arguments joined by spaces
 //
 // Run returns when the program ends (Exit) or the script is used up (an open dialog is
-// cancelled, then the message loop ends). Each test case runs in a process of its own,
-// so the game's globals start at their initial values; run the game once per case.
+// cancelled, then the message loop ends). A HeadlessGame starts from the state of a fresh
+// process (StartAsAFreshProcess), so cases may run one after another in one process, as
+// `build/NAME_test` runs them, or each in its own, as ctest does; run the game once per case.
 #pragma once
 
 #include <functional>
@@ -29,6 +30,11 @@ struct TracedMessage {
     WPARAM wParam;
     LPARAM lParam;
 };
+
+// Every game global back to its start value, the additions' own state (undo, hints, the
+// resume, the attempt, the progress read), and the platform's tables: what a process has
+// before the game first runs.
+void StartAsAFreshProcess();
 
 // Points $HOME and $XDG_STATE_HOME into `folder`, with a state that starts the game with an
 // empty board (a last close with no picture in play). Every test that runs the game does

@@ -1,7 +1,7 @@
 // Laying the seven pieces into a silhouette drawn on a lattice: an exact cover of the
 // drawing's quarter cells, searched depth first in a fixed order so that the same drawing
 // always gives the same figure.
-#include "pictures/figure_grid.h"
+#include "tools/figures/figure_grid.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "QUILTORA.h"
+#include "pieces/pieces.h"
 
 namespace figures {
 namespace {
@@ -40,10 +40,9 @@ std::vector<Shape> LatticeShapes(int nCell) {
     for (int nKind : {0, 2, 3, 6, 4})
         for (int f = 0; f < (nKind == 6 ? 2 : 1); f++)
             for (int r = 0; r < 16; r++) {
-                DefineTangShapes();
-                nWhich = (int16_t)nKind;
-                if (f) FlipShape();
-                for (int k = 0; k < r; k++) RotateShapePoints(nKind, 0);
+                DefinePieceSet(Pieces);
+                if (f) FlipPiece(Pieces[nKind]);
+                for (int k = 0; k < r; k++) RotatePiece(Pieces[nKind], 0);
                 std::vector<PolyPt> poly = PiecePolygon(nKind);
                 Shape s{nKind, r, f == 1, {}, {}};
                 bool bOnLattice = true;
@@ -65,7 +64,7 @@ std::vector<Shape> LatticeShapes(int nCell) {
                 std::sort(s.cover.begin(), s.cover.end());
                 if (seen.insert({nKind, s.cover}).second) shapes.push_back(s);
             }
-    DefineTangShapes();
+    DefinePieceSet(Pieces);
     return shapes;
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <system_error>
 
-#include "QUILTORA.h"
+#include "dialogs/file_dialogs.h"
+
+#include "pictures/picture_library.h"
 #include "platform/player_folders.h"
 
 namespace {

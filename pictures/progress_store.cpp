@@ -1,5 +1,5 @@
-// The progress and resume files in the XDG state folder (format in game/progress_store.h).
-#include "game/progress_store.h"
+// The progress and resume files in the XDG state folder (format in pictures/progress_store.h).
+#include "pictures/progress_store.h"
 
 #include <limits.h>
 #include <sys/stat.h>
@@ -17,7 +17,9 @@
 #include <system_error>
 #include <filesystem>
 
+#include "pictures/picture_file_io.h"
 #include "platform/file_access.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "pictures/figure_source.h"
+#include "tools/figures/figure_source.h"
 
 namespace figures {
 

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <string>
 
-#include "QUILTORA.h"
+#include "state/game_state.h"
 
 struct FigureProgress {
     int nSolved = 0;  // built without Show Answer

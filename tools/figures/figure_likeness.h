@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures/figure_source.h"
+#include "tools/figures/figure_source.h"
 
 namespace figures {
 

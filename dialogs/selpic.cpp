@@ -2,9 +2,12 @@
 // choose one to play, and (with /a) mark pictures for deletion.
 #include <cstdio>
 
-#include "QUILTORA.h"
-#include "game/hint_progress.h"
-#include "game/progress_store.h"
+#include "dialogs/selpic.h"
+
+#include "pictures/hint_progress.h"
+#include "pictures/progress_store.h"
+#include "render/board.h"
+#include "state/game_state.h"
 
 static HWND hDrawBox;    // the preview box, item 105
 static HWND hDelButton;  // the Delete button, item 200

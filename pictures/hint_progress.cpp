@@ -1,6 +1,8 @@
 // The progress of a figure in words, hints included. A clean solve (no hint, no Show
 // Answer) is the best a figure can have and is what the text names once there is one.
-#include "game/hint_progress.h"
+#include "pictures/hint_progress.h"
+
+#include "pictures/progress_store.h"
 
 std::string HintProgressText(const FigureProgress& p) {
     if (p.nClean > 0) return "Solved without hints";

@@ -1,11 +1,10 @@
 // Grading figures by what their outline gives away, to order each picture file from easy
 // to hard.
-#include "pictures/figure_grade.h"
+#include "tools/figures/figure_grade.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "QUILTORA.h"
 
 namespace figures {
 namespace {

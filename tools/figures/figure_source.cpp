@@ -1,5 +1,5 @@
 // Parsing, building and checking the figures of the bundled picture library.
-#include "pictures/figure_source.h"
+#include "tools/figures/figure_source.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,10 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "QUILTORA.h"
-#include "pictures/figure_grid.h"
+#include "pieces/pieces.h"
+#include "tools/figures/figure_grid.h"
 
 namespace figures {
+
+tangshape Pieces[7];
 namespace {
 
 const char* const kPieceNames[7] = {"L1", "L2", "M", "Sq", "S1", "S2", "P"};
@@ -235,7 +237,7 @@ Source ReadFigureSource(const std::string& path) {
 std::vector<PolyPt> PiecePolygon(int nPiece) {
     std::vector<PolyPt> p;
     for (int k = 0; k < 4; k++) {
-        PolyPt q{(double)SHAPE[nPiece].ptcurr[k].x, (double)SHAPE[nPiece].ptcurr[k].y};
+        PolyPt q{(double)Pieces[nPiece].ptcurr[k].x, (double)Pieces[nPiece].ptcurr[k].y};
         if (!p.empty() && p.back().x == q.x && p.back().y == q.y) continue;
         if (k == 3 && p.front().x == q.x && p.front().y == q.y) continue;
         p.push_back(q);
@@ -328,7 +330,7 @@ std::vector<std::string> CheckFigure(bool bConvex) {
     // Inside the left half, as the game keeps every dropped piece at the Expert level.
     for (int i = 0; i < 7; i++)
         for (int k = 0; k < 4; k++) {
-            const POINT& p = SHAPE[i].ptcurr[k];
+            const POINT& p = Pieces[i].ptcurr[k];
             if (p.x < rectLeft.left + 2 || p.x > rectLeft.right - 2 || p.y < rectLeft.top + 2 ||
                 p.y > rectLeft.bottom - 3) {
                 errs.push_back(Fmt("piece %s lies outside the left half", kPieceNames[i]));
@@ -355,46 +357,41 @@ std::vector<std::string> CheckFigure(bool bConvex) {
 std::vector<std::string> BuildFigure(const Figure& fig) {
     std::vector<std::string> errs;
     auto err = [&](int line, const std::string& m) { errs.push_back("line " + std::to_string(line) + ": " + m); };
-    DefineTangShapes();
-    nLevel = 3;
-    nSnap = 1;
-    nSoundFlag = 0;
+    DefinePieceSet(Pieces);
     if (fig.pieces.size() != 7) {
         err(fig.nLine, "not all seven pieces");
         return errs;
     }
     for (const Placement& pl : fig.pieces) {
         int n = pl.nPiece;
-        nWhich = (int16_t)n;
-        if (pl.bFlip) FlipShape();
-        for (int r = 0; r < pl.nRot; r++) RotateShapePoints(n, 0);
-        const POINT* pt = SHAPE[n].ptcurr;
+        if (pl.bFlip) FlipPiece(Pieces[n]);
+        for (int r = 0; r < pl.nRot; r++) RotatePiece(Pieces[n], 0);
+        const POINT* pt = Pieces[n].ptcurr;
         if (pl.bAttach) {
-            const POINT& t = SHAPE[pl.nTarget].ptcurr[pl.nTargetCorner];
-            OffsetShapePoints(n, t.x - pt[pl.nCorner].x + pl.dx, t.y - pt[pl.nCorner].y + pl.dy);
+            const POINT& t = Pieces[pl.nTarget].ptcurr[pl.nTargetCorner];
+            OffsetPiece(Pieces[n], t.x - pt[pl.nCorner].x + pl.dx, t.y - pt[pl.nCorner].y + pl.dy);
         } else {
             int k = pl.bCornerAt ? pl.nCorner : 5;
-            OffsetShapePoints(n, pl.x - pt[k].x, pl.y - pt[k].y);
+            OffsetPiece(Pieces[n], pl.x - pt[k].x, pl.y - pt[k].y);
         }
         if (pl.bSnap) {
             POINT before = pt[5];
-            SnapShape();
+            SnapPiece(Pieces, n);
             if (!pl.bFollowSnap && (pt[5].x != before.x || pt[5].y != before.y))
                 err(pl.nLine, Fmt("piece %s snaps by (%d,%d) onto another corner; move it or add nosnap",
                                   kPieceNames[n], pt[5].x - before.x, pt[5].y - before.y));
         }
-        SHAPE[n].nShapeOnBoard = 1;
+        Pieces[n].nShapeOnBoard = 1;
     }
-    nWhich = NO_PIECE;
 
     // Move the finished figure to the middle of the left half, where a player builds it.
     int xmin = 32767, xmax = -32768, ymin = 32767, ymax = -32768;
     for (int i = 0; i < 7; i++)
         for (int k = 0; k < 4; k++) {
-            xmin = std::min(xmin, (int)SHAPE[i].ptcurr[k].x);
-            xmax = std::max(xmax, (int)SHAPE[i].ptcurr[k].x);
-            ymin = std::min(ymin, (int)SHAPE[i].ptcurr[k].y);
-            ymax = std::max(ymax, (int)SHAPE[i].ptcurr[k].y);
+            xmin = std::min(xmin, (int)Pieces[i].ptcurr[k].x);
+            xmax = std::max(xmax, (int)Pieces[i].ptcurr[k].x);
+            ymin = std::min(ymin, (int)Pieces[i].ptcurr[k].y);
+            ymax = std::max(ymax, (int)Pieces[i].ptcurr[k].y);
         }
     int xlo = rectLeft.left + 2, xhi = rectLeft.right - 2, ylo = rectLeft.top + 2, yhi = rectLeft.bottom - 3;
     if (xmax - xmin > xhi - xlo || ymax - ymin > yhi - ylo) {
@@ -404,15 +401,25 @@ std::vector<std::string> BuildFigure(const Figure& fig) {
     int dx = xlo + (xhi - xlo - (xmax - xmin)) / 2 - xmin;
     int dy = ylo + (yhi - ylo - (ymax - ymin)) / 2 - ymin;
     for (int i = 0; i < 7; i++) {
-        OffsetShapePoints(i, dx, dy);
-        POINT p5 = SHAPE[i].ptcurr[5];
-        OutOfBounds(i);
-        if (SHAPE[i].ptcurr[5].x != p5.x || SHAPE[i].ptcurr[5].y != p5.y)
+        OffsetPiece(Pieces[i], dx, dy);
+        POINT p5 = Pieces[i].ptcurr[5];
+        KeepPieceInside(Pieces[i], rectLeft);  // as the Expert level keeps it
+        if (Pieces[i].ptcurr[5].x != p5.x || Pieces[i].ptcurr[5].y != p5.y)
             err(fig.nLine, Fmt("piece %s is pushed back by the board's edge", kPieceNames[i]));
     }
     auto checks = CheckFigure(fig.bConvex);
     for (auto& c : checks) err(fig.nLine, c);
     return errs;
+}
+
+void CopyBuiltFigure(tangshape to[7]) {
+    for (int i = 0; i < 7; i++) {
+        const HPEN hPen = to[i].hPen;
+        const HBRUSH hBrush = to[i].hBrush;
+        to[i] = Pieces[i];
+        to[i].hPen = hPen;
+        to[i].hBrush = hBrush;
+    }
 }
 
 std::string PictureFileFor(const std::string& sourcePath) {

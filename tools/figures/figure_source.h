@@ -8,11 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "pieces/pieces.h"
+
 namespace figures {
+
+// The pieces the figure tools build on: a set of their own, moved by the pieces' own
+// transforms as the game moves SHAPE, which the tools never touch.
+extern tangshape Pieces[7];
 
 // One line of a figure: how one piece is turned and where it goes.
 struct Placement {
-    int nPiece = 0;     // 0..6, the index in SHAPE
+    int nPiece = 0;     // 0..6, the index in Pieces
     int nRot = 0;       // clockwise steps of 22.5 degrees, 0..15
     bool bFlip = false; // mirrored before turning (parallelogram only)
     bool bAttach = false;
@@ -42,11 +48,15 @@ struct Source {
 Source ParseFigureSource(std::string_view text, const std::string& fileName);
 Source ReadFigureSource(const std::string& path);
 
-// Builds the figure into SHAPE (all seven pieces on the board, inside the left half, at
+// Builds the figure into Pieces (all seven pieces on the board, inside the left half, at
 // Expert level) and checks it. Returns the problems found; empty means the figure is good.
 std::vector<std::string> BuildFigure(const Figure& fig);
 
-// The checks alone, on what SHAPE holds now.
+// The figure in Pieces laid into another set (the game's SHAPE, for a caller that saves it
+// with the game's own SavePic): every piece's points and place; pens and brushes stay.
+void CopyBuiltFigure(tangshape to[7]);
+
+// The checks alone, on what Pieces holds now.
 std::vector<std::string> CheckFigure(bool bConvex);
 
 // Geometry used by the checks, on a piece's polygon (points 0..3, repeated corner dropped).

@@ -1,7 +1,9 @@
 // The main window's caption: the program name, and the picture file or "(Untitled)".
 #include <cstring>
 
-#include "QUILTORA.h"
+#include "render/caption.h"
+
+#include "state/game_state.h"
 
 void SetWindowCaption(HWND hwnd) {
     char szCaption[132 + 9];  // and " - Solved" while the board shows a solved figure

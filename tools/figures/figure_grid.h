@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures/figure_source.h"
+#include "tools/figures/figure_source.h"
 
 namespace figures {
 

@@ -4,6 +4,6 @@
 
 #include <string>
 
-#include "game/progress_store.h"
+#include "pictures/progress_store.h"
 
 std::string HintProgressText(const FigureProgress& progress);

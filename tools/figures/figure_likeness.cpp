@@ -1,12 +1,11 @@
 // Comparing figures by their silhouettes, to keep the bundled library free of figures that
 // only look new because they are turned or mirrored.
-#include "pictures/figure_likeness.h"
+#include "tools/figures/figure_likeness.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-#include "QUILTORA.h"
 
 namespace figures {
 namespace {

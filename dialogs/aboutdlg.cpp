@@ -1,5 +1,5 @@
 // The About box's dialog procedure.
-#include "QUILTORA.h"
+#include "dialogs/aboutdlg.h"
 
 BOOL ABOUTDLG(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam) {
     (void)lParam;

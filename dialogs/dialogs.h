@@ -1,0 +1,8 @@
+// The dialogs layer: the dialog procedures the commands open.
+#pragma once
+
+#include "dialogs/aboutdlg.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/selpic.h"
+#include "render/render.h"
+

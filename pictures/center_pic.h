@@ -1,0 +1,4 @@
+// Moving the figure built in Save Mode to the middle of the left half (center_pic.cpp).
+#pragma once
+
+void CenterPic(void);

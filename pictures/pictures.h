@@ -1,0 +1,9 @@
+// The pictures layer: the picture file format, the picture library and the player's
+// progress with each picture.
+#pragma once
+
+#include "pictures/center_pic.h"
+#include "pictures/picture_library.h"
+#include "pictures/picture_rewrite.h"
+#include "pieces/pieces.h"
+
