@@ -41,7 +41,7 @@ bool ArrangementOf(HWND hwnd, const std::string& path, POINT ptOut[7][6]) {
     WaitCursor();
     const solver::Silhouette sil = solver::SilhouetteFromImage(image);
     solver::Result r;
-    if (sil.ok) r = solver::Solve(sil.mask);
+    if (sil.ok) r = solver::SolveSilhouette(sil);
     ArrowCursor();
     if (!sil.ok) {
         Refuse(hwnd, "No figure could be taken from " + NameOf(path) + ":\n" + sil.reason + ".");
