@@ -20,6 +20,12 @@ constexpr int kKinds = 5;
 const int kKindPiece[kKinds][2] = {{0, 1}, {2, -1}, {3, -1}, {4, 5}, {6, -1}};
 const int kKindCount[kKinds] = {2, 1, 1, 2, 1};
 
+// The search grid's rows are at most this many words: a figure is at most 308 pixels wide
+// (Precheck) and the grid adds a margin of 8 either side.
+constexpr int kMaxWords = 6;
+
+inline int Popcount(uint64_t v) { return __builtin_popcountll(v); }
+
 // A turn that leaves the piece on itself gives the same placement: the square repeats
 // every 4 steps, the parallelogram every 8.
 int ClassOf(int kind, int rot, bool flip) {
@@ -29,6 +35,7 @@ int ClassOf(int kind, int rot, bool flip) {
 }
 
 struct Orient {
+    int id = 0;  // index over all kinds' orientations
     int kind = 0, nRot = 0, cls = 0;
     bool bFlip = false;
     POINT pt[6];
@@ -44,6 +51,7 @@ struct Kinds {
     std::vector<Orient> orients[kKinds];
     int minArea[kKinds] = {}, maxArea[kKinds] = {};
     int slack[kKinds] = {};  // seam overlap a piece may have with those laid before it
+    int nOrients = 0;
 };
 
 double EdgeDistance(const POINT* pt, double x, double y) {
@@ -111,6 +119,7 @@ Kinds BuildKinds() {
                 if (same) continue;
                 k.minArea[kind] = std::min(k.minArea[kind], o.area);
                 k.maxArea[kind] = std::max(k.maxArea[kind], o.area);
+                o.id = k.nOrients++;
                 k.orients[kind].push_back(o);
             }
         double per = 0;
@@ -183,6 +192,16 @@ public:
                 if (!mode.bLoose || (t.Get(x - 1, y) && t.Get(x + 1, y) && t.Get(x, y - 1) && t.Get(x, y + 1)))
                     must_.Set(x, y);
             }
+        // Pixels outside the silhouette, counted along each row: a piece's row is then tested
+        // against the silhouette in two look-ups, whatever its length.
+        rowW_ = w + 1;
+        outside_.assign(size_t(rowW_) * size_t(h), 0);
+        for (int y = 0; y < h; y++) {
+            int16_t* r = &outside_[size_t(y) * size_t(rowW_)];
+            for (int x = 0; x < w; x++) r[x + 1] = int16_t(r[x] + (allowed_.Get(x, y) ? 0 : 1));
+        }
+        fitRowLen_ = w + 2 * kFitPad;
+        fitRow_.assign(size_t(k_.nOrients) * size_t(h), 0);
         for (size_t i = 0; i < must_.bits.size(); i++) mustLeft_ += __builtin_popcountll(must_.bits[i]);
         for (size_t i = 0; i < allowed_.bits.size(); i++) freeLeft_ += __builtin_popcountll(allowed_.bits[i]);
         for (int kind = 0; kind < kKinds; kind++) left_[kind] = kKindCount[kind];
@@ -208,6 +227,14 @@ private:
     const Kinds& k_;
     int ox_ = 0, oy_ = 0;
     BitGrid must_, allowed_, covered_, done_;
+    std::vector<int16_t> outside_;  // per row, the pixels left of x not in allowed_
+    int rowW_ = 0;
+    // Outside() by orientation, row and column of the first pixel (kFitPad columns either
+    // side): 0 not known yet, else the count plus 2. Rows are given out as they are met.
+    static constexpr int kFitPad = 16;
+    int fitRowLen_ = 0;
+    std::vector<uint32_t> fitRow_;  // 0: no row yet, else its number in fitPool_ plus 1
+    std::vector<uint8_t> fitPool_;
     int mustLeft_ = 0, freeLeft_ = 0;
     int left_[kKinds] = {};
     int skips_ = 0;
@@ -273,7 +300,7 @@ private:
     // Calls f(word index in row, bits) for the pixels a..b-1 of a grid row; returns the pixels
     // of the span that lie outside the grid.
     template <class F>
-    int ForSpan(int a, int b, F&& f) const {
+    __attribute__((always_inline)) int ForSpan(int a, int b, F&& f) const {
         int outside = 0;
         if (a < 0) {
             outside += std::min(b, 0) - a;
@@ -294,6 +321,53 @@ private:
         return outside;
     }
 
+    // Pixels of a placement outside the silhouette, -1 when a probe deep inside lies outside
+    // or there are more than the mode allows: what does not change while the search runs.
+    int Outside(const Orient& o, int gdx, int gdy) const {
+        for (size_t i = 0; i < o.probes.size(); i++)
+            if (!allowed_.Get(o.probes[i].first + gdx, o.probes[i].second + gdy)) return -1;
+        int out = 0;
+        const int nRows = int(o.rows.size());
+        for (int i = 0; i < nRows; i++) {
+            const int gy = o.yTop + i + gdy;
+            int a = o.rows[size_t(i)].a + gdx, b = o.rows[size_t(i)].b + gdx;
+            if (a >= b) continue;
+            if (gy < 0 || gy >= must_.nHeight) {
+                out += b - a;
+            } else {
+                if (a < 0) {
+                    out += std::min(b, 0) - a;
+                    a = 0;
+                }
+                if (b > must_.nWidth) {
+                    out += b - std::max(a, must_.nWidth);
+                    b = must_.nWidth;
+                }
+                if (a < b) {
+                    const int16_t* r = &outside_[size_t(gy) * size_t(rowW_)];
+                    out += r[b] - r[a];
+                }
+            }
+            if (out > mode_.nMaxOut) return -1;
+        }
+        return out;
+    }
+
+    // The same, remembered by orientation and the place of the piece's first pixel: the
+    // search comes back to the same few places near the open pixel over and over.
+    int OutsideCached(const Orient& o, int gdx, int gdy) {
+        const int gx = gdx + o.fx + kFitPad, gy = gdy + o.fy;
+        if (gx < 0 || gx >= fitRowLen_ || gy < 0 || gy >= must_.nHeight) return Outside(o, gdx, gdy);
+        uint32_t& row = fitRow_[size_t(o.id) * size_t(must_.nHeight) + size_t(gy)];
+        if (row == 0) {
+            fitPool_.resize(fitPool_.size() + size_t(fitRowLen_), 0);
+            row = uint32_t(fitPool_.size() / size_t(fitRowLen_));
+        }
+        uint8_t& v = fitPool_[size_t(row - 1) * size_t(fitRowLen_) + size_t(gx)];
+        if (v == 0) v = uint8_t(Outside(o, gdx, gdy) + 2);
+        return int(v) - 2;
+    }
+
     // Popcounts are most of the work: made with the processor's instruction where it has one.
 #if defined(__x86_64__) && defined(__GNUC__)
     __attribute__((target_clones("popcnt", "default")))
@@ -304,26 +378,26 @@ private:
         if (r < 0 || r >= int(o.rows.size())) return false;
         const Span& sp = o.rows[size_t(r)];
         if (px - gdx < sp.a || px - gdx >= sp.b) return false;
-        // Deep inside, the piece lies in the silhouette; at its centre nothing lies under it
-        // (rounding lets neighbours overlap a few pixels deep near sharp corners).
-        for (size_t i = 0; i < o.probes.size(); i++) {
-            const int x = o.probes[i].first + gdx, y = o.probes[i].second + gdy;
-            if (!allowed_.Get(x, y) || (i == 0 && covered_.Get(x, y))) return false;
-        }
-        int out = 0, ov = 0, gain = 0, gainFree = 0, ovBlocks = 0;
-        uint64_t prevOv[24] = {};
-        int prevW0 = 0, prevW1 = -1;
+        // At its centre nothing lies under it (rounding lets neighbours overlap a few pixels
+        // deep near sharp corners).
+        if (!o.probes.empty() && covered_.Get(o.probes[0].first + gdx, o.probes[0].second + gdy)) return false;
+        const int out = OutsideCached(o, gdx, gdy);
+        if (out < 0) return false;
+        const int nRows = int(o.rows.size());
+        int ov = 0, gain = 0, gainFree = 0, ovBlocks = 0;
+        const int slack = k_.slack[o.kind];
+        // The overlap of this row and the last, word by word over the piece's span (a word
+        // past the span reads as empty).
+        uint64_t ovRows[2][kMaxWords + 1];
+        int spanW0[2] = {0, 0}, spanW1[2] = {-1, -1};
+        int cur = 0;
         bool prevHad = false;
-        for (size_t i = 0; i < o.rows.size(); i++) {
-            const int gy = o.yTop + int(i) + gdy;
-            const int a = o.rows[i].a + gdx, b = o.rows[i].b + gdx;
-            if (a >= b) {
-                prevHad = false;
-                continue;
-            }
-            if (gy < 0 || gy >= must_.nHeight) {
-                out += b - a;
-                if (out > mode_.nMaxOut) return false;
+        for (int i = 0; i < nRows; i++) {
+            const int gy = o.yTop + i + gdy;
+            int a = o.rows[size_t(i)].a + gdx, b = o.rows[size_t(i)].b + gdx;
+            a = std::max(a, 0);
+            b = std::min(b, must_.nWidth);
+            if (a >= b || gy < 0 || gy >= must_.nHeight) {
                 prevHad = false;
                 continue;
             }
@@ -331,42 +405,43 @@ private:
             const uint64_t* cv = covered_.Row(gy);
             const uint64_t* mu = must_.Row(gy);
             const uint64_t* dn = done_.Row(gy);
-            uint64_t curOv[24] = {};
-            int cw0 = 1 << 20, cw1 = -1;
-            bool had = false;
-            out += ForSpan(a, b, [&](int w, uint64_t m) {
-                out += __builtin_popcountll(m & ~al[w]);
+            uint64_t* curOv = ovRows[cur];
+            const int w0 = a >> 6, w1 = (b - 1) >> 6;
+            uint64_t any = 0;
+            for (int w = w0; w <= w1; w++) {
+                uint64_t m = ~uint64_t(0);
+                if (w == w0) m &= ~uint64_t(0) << (a & 63);
+                if (w == w1) m &= ~uint64_t(0) >> (63 - ((b - 1) & 63));
                 const uint64_t o2 = m & cv[w];
-                if (o2) {
-                    ov += __builtin_popcountll(o2);
-                    had = true;
-                }
-                if (w < 24) curOv[w] = o2;
-                cw0 = std::min(cw0, w);
-                cw1 = std::max(cw1, w);
-                gain += __builtin_popcountll(m & mu[w] & ~dn[w]);
-                gainFree += __builtin_popcountll(m & al[w] & ~cv[w]);
-            });
-            if (out > mode_.nMaxOut) return false;
+                curOv[w] = o2;
+                any |= o2;
+                ov += Popcount(o2);
+                gain += Popcount(m & mu[w] & ~dn[w]);
+                gainFree += Popcount(m & al[w] & ~cv[w]);
+            }
+            curOv[w1 + 1] = 0;
+            if (ov > slack) return false;
+            const bool had = any != 0;
             if (had && prevHad) {
                 // 2 x 2 blocks of overlap: a seam is thinner.
-                const int w0 = std::max(cw0, prevW0), w1 = std::min(cw1, prevW1);
-                for (int w = std::max(0, w0 - 1); w <= std::min(w1 + 1, 23); w++) {
+                const uint64_t* prevOv = ovRows[cur ^ 1];
+                const int pw1 = spanW1[cur ^ 1];
+                const int lo = std::max(w0, spanW0[cur ^ 1]), hi = std::min(w1, pw1);
+                for (int w = lo; w <= hi; w++) {
                     const uint64_t c = curOv[w], p = prevOv[w];
-                    const uint64_t cr = (c >> 1) | (w + 1 < 24 ? curOv[w + 1] << 63 : 0);
-                    const uint64_t pr = (p >> 1) | (w + 1 < 24 ? prevOv[w + 1] << 63 : 0);
-                    ovBlocks += __builtin_popcountll(c & cr & p & pr);
+                    const uint64_t cr = (c >> 1) | (curOv[w + 1] << 63);
+                    const uint64_t pr = (p >> 1) | (prevOv[w + 1] << 63);
+                    ovBlocks += Popcount(c & cr & p & pr);
                 }
                 if (ovBlocks > mode_.nMaxOvBlocks) return false;
             }
             if (had) {
-                std::copy(curOv, curOv + 24, prevOv);
-                prevW0 = cw0;
-                prevW1 = cw1;
+                spanW0[cur] = w0;
+                spanW1[cur] = w1;
+                cur ^= 1;
             }
             prevHad = had;
         }
-        if (ov > k_.slack[o.kind]) return false;
         c.o = &o;
         c.gdx = gdx;
         c.gdy = gdy;

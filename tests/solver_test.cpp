@@ -2,6 +2,8 @@
 // game's own solved check; refusals with their reasons; solution counts checked by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -165,6 +167,8 @@ struct CountCase {
     bool bEven;  // a mirror-symmetric silhouette: each arrangement has its mirror image
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
 class Counts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(Counts, AreDistinctAndSolveTheFigure) {
@@ -199,14 +203,350 @@ TEST_P(Counts, AreDistinctAndSolveTheFigure) {
         }
 }
 
-// The triangle of legs 4 small-triangle legs is mirror-symmetric: its solutions pair off.
-// The square's standard arrangement and its mirror image across the diagonal both lie in
-// the game's geometry. The climber has one arrangement only: no part of it can be cut
-// otherwise.
+// The counts are those the lattice construction below establishes (each arrangement built
+// piece by piece and passed by the solved check). SHAPES' first two figures are an hourglass
+// of two triangles point to point (four arrangements: the figure's two mirrors) and a bar of
+// 5 x 2 legs notched twice along its top (two: the mirror pair); the right triangle of legs
+// 4 (twelve: six and their mirror images) and the square on its corner (eight: the one
+// dissection in the square's eight symmetries) follow. The climber has one arrangement only.
 INSTANTIATE_TEST_SUITE_P(Figures, Counts,
-                         ::testing::Values(CountCase{"right triangle of legs 4", "SHAPES", 0, 2, 100, true},
-                                           CountCase{"square", "SHAPES", 1, 2, 100, true},
+                         ::testing::Values(CountCase{"hourglass", "SHAPES", 0, 4, 4, true},
+                                           CountCase{"notched bar", "SHAPES", 1, 2, 2, true},
+                                           CountCase{"right triangle of legs 4", "SHAPES", 7, 12, 12, true},
+                                           CountCase{"square", "SHAPES", 17, 8, 8, true},
                                            CountCase{"figure with one arrangement", "SPORT", 49, 1, 1, false}),
                          quiltora_test::ByName());
+
+// ---- Arrangements built by hand -----------------------------------------------------------
+//
+// A figure whose pieces all lie on the grid of small-triangle legs (44 pixels), each with its
+// legs or its hypotenuse along the board's axes, is tiled exactly on that grid: every unit
+// cell cut by both diagonals into four quarters, every piece a set of quarters. An exact
+// cover of the figure's quarters by the seven pieces in their grid positions lists the
+// figure's arrangements independently of the solver; each is then laid in the game's own
+// geometry (the turn of 16 and the offset whose corners lie nearest the grid piece) and must
+// pass the solved check, and the solver's count must find each of them and no other.
+
+constexpr int kUnit = 44;
+constexpr int kGrid = 8;  // units a side at most
+using Quarters = std::bitset<kGrid * kGrid * 4>;
+
+struct IPoint {
+    int x, y;
+};
+
+bool InsidePolygon(const std::vector<IPoint>& poly, double x, double y) {
+    bool in = false;
+    for (size_t k = 0; k < poly.size(); k++) {
+        const IPoint a = poly[k], b = poly[(k + 1) % poly.size()];
+        if ((a.y <= y) != (b.y <= y) && a.x + (y - a.y) * (b.x - a.x) / double(b.y - a.y) > x) in = !in;
+    }
+    return in;
+}
+
+// The quarters whose centroids lie in a polygon of grid points (units); false when one lies
+// off the grid.
+bool QuartersOf(const std::vector<IPoint>& poly, Quarters& out) {
+    out.reset();
+    for (int j = -1; j <= kGrid; j++)
+        for (int i = -1; i <= kGrid; i++) {
+            const double cx[4] = {i + 0.5, i + 5.0 / 6, i + 0.5, i + 1.0 / 6};
+            const double cy[4] = {j + 1.0 / 6, j + 0.5, j + 5.0 / 6, j + 0.5};
+            for (int q = 0; q < 4; q++) {
+                if (!InsidePolygon(poly, cx[q], cy[q])) continue;
+                if (i < 0 || j < 0 || i >= kGrid || j >= kGrid) return false;
+                out.set(size_t((j * kGrid + i) * 4 + q));
+            }
+        }
+    return true;
+}
+
+// The grid shapes of the five kinds, in units: large, medium (hypotenuse along an axis),
+// square, small, parallelogram; the pieces of each kind in SHAPE.
+const std::vector<IPoint> kGridShape[5] = {{{0, 0}, {2, 0}, {0, 2}},
+                                           {{0, 0}, {2, 0}, {1, 1}},
+                                           {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                                           {{0, 0}, {1, 0}, {0, 1}},
+                                           {{0, 0}, {1, 0}, {2, 1}, {1, 1}}};
+const int kKindPieces[5][2] = {{0, 1}, {2, -1}, {3, -1}, {4, 5}, {6, -1}};
+const int kKindCount[5] = {2, 1, 1, 2, 1};
+
+struct GridPiece {
+    int kind;
+    std::vector<IPoint> poly;  // units
+    Quarters q;
+};
+
+// Every grid placement of every kind inside the region.
+std::vector<GridPiece> GridPlacements(const Quarters& region) {
+    std::vector<GridPiece> out;
+    for (int kind = 0; kind < 5; kind++) {
+        std::vector<Quarters> seen;
+        for (int f = 0; f < (kind == 4 ? 2 : 1); f++)
+            for (int r = 0; r < 4; r++) {
+                std::vector<IPoint> poly = kGridShape[kind];
+                for (IPoint& p : poly) {
+                    if (f) p.x = -p.x;
+                    for (int t = 0; t < r; t++) p = {-p.y, p.x};
+                }
+                int mx = 1 << 20, my = 1 << 20;
+                for (const IPoint& p : poly) mx = std::min(mx, p.x), my = std::min(my, p.y);
+                for (int dy = 0; dy < kGrid; dy++)
+                    for (int dx = 0; dx < kGrid; dx++) {
+                        GridPiece g{kind, poly, {}};
+                        for (IPoint& p : g.poly) p = {p.x - mx + dx, p.y - my + dy};
+                        if (!QuartersOf(g.poly, g.q) || (g.q & ~region).any()) continue;
+                        if (std::find(seen.begin(), seen.end(), g.q) != seen.end()) continue;  // the square's turns
+                        seen.push_back(g.q);
+                        out.push_back(g);
+                    }
+            }
+    }
+    return out;
+}
+
+// Every exact cover of the region by the seven pieces, each a list of grid pieces. Congruent
+// pieces are one kind, so their changing places gives no second cover.
+void Covers(const Quarters& open, const std::vector<GridPiece>& all, int left[5], std::vector<const GridPiece*>& chosen,
+            std::vector<std::vector<const GridPiece*>>& out) {
+    if (open.none()) {
+        out.push_back(chosen);
+        return;
+    }
+    size_t first = 0;
+    while (!open.test(first)) first++;
+    for (const GridPiece& g : all) {
+        if (left[g.kind] == 0 || !g.q.test(first) || (g.q & ~open).any()) continue;
+        left[g.kind]--;
+        chosen.push_back(&g);
+        Covers(open & ~g.q, all, left, chosen, out);
+        chosen.pop_back();
+        left[g.kind]++;
+    }
+}
+
+// The corners of points 0..3 less a triangle's repeated one.
+std::vector<POINT> Corners(const POINT* pt) {
+    std::vector<POINT> c;
+    for (int k = 0; k < 4; k++) {
+        bool dup = false;
+        for (const POINT& e : c) dup |= e.x == pt[k].x && e.y == pt[k].y;
+        if (!dup) c.push_back(pt[k]);
+    }
+    return c;
+}
+
+// The game's placement of piece nPiece nearest a polygon of board pixels: the turn (and flip)
+// whose corners, moved onto the polygon's, lie within a few pixels of them.
+bool PlaceLike(int nPiece, const std::vector<IPoint>& px, solver::Placement& out) {
+    int bestErr = 1 << 30;
+    for (int f = 0; f < (nPiece == 6 ? 2 : 1); f++)
+        for (int r = 0; r < 16; r++) {
+            POINT pt[6];
+            solver::TurnedPoints(nPiece, r, f == 1, pt);
+            const std::vector<POINT> c = Corners(pt);
+            if (c.size() != px.size()) continue;
+            double sx = 0, sy = 0;
+            for (size_t k = 0; k < c.size(); k++) sx += px[k].x - c[k].x, sy += px[k].y - c[k].y;
+            const int dx = int(std::lround(sx / double(c.size()))), dy = int(std::lround(sy / double(c.size())));
+            // Every corner of the polygon must have a turned corner near it.
+            int err = 0;
+            for (const IPoint& q : px) {
+                int e = 1 << 30;
+                for (const POINT& p : c) e = std::min(e, std::max(std::abs(p.x + dx - q.x), std::abs(p.y + dy - q.y)));
+                err = std::max(err, e);
+            }
+            if (err < bestErr) {
+                bestErr = err;
+                out.nPiece = nPiece;
+                out.nRot = r;
+                out.bFlip = f == 1;
+                out.dx = dx;
+                out.dy = dy;
+                for (int k = 0; k < 6; k++) out.pt[k] = {int16_t(pt[k].x + dx), int16_t(pt[k].y + dy)};
+            }
+        }
+    return bestErr <= 3;
+}
+
+// The corners' centre of a placed piece, for telling arrangements apart.
+void CentreOf(const POINT* pt, double& x, double& y) {
+    const std::vector<POINT> c = Corners(pt);
+    x = y = 0;
+    for (const POINT& p : c) x += p.x, y += p.y;
+    x /= double(c.size());
+    y /= double(c.size());
+}
+
+// Whether two arrangements lay every kind alike (congruent pieces may have changed places).
+bool SameArrangement(const solver::Arrangement& a, const solver::Arrangement& b) {
+    bool used[7] = {};
+    for (int i = 0; i < 7; i++) {
+        int kind = 0;
+        while (kKindPieces[kind][0] != i && kKindPieces[kind][1] != i) kind++;
+        double ax, ay;
+        CentreOf(a.piece[i].pt, ax, ay);
+        bool match = false;
+        for (int j : kKindPieces[kind]) {
+            if (j < 0 || used[j]) continue;
+            double bx, by;
+            CentreOf(b.piece[j].pt, bx, by);
+            POINT pa[6], pb[6];
+            solver::TurnedPoints(i, a.piece[i].nRot, a.piece[i].bFlip, pa);
+            solver::TurnedPoints(j, b.piece[j].nRot, b.piece[j].bFlip, pb);
+            // The same place, and a turn that covers alike (within a step's rounding).
+            if (std::fabs(ax - bx) <= 3 && std::fabs(ay - by) <= 3) {
+                int err = 0;
+                for (const POINT& p : Corners(a.piece[i].pt)) {
+                    int e = 1 << 30;
+                    for (const POINT& q : Corners(b.piece[j].pt)) e = std::min(e, std::max(std::abs(p.x - q.x), std::abs(p.y - q.y)));
+                    err = std::max(err, e);
+                }
+                if (err <= 4) {
+                    used[j] = true;
+                    match = true;
+                    break;
+                }
+            }
+        }
+        if (!match) return false;
+    }
+    return true;
+}
+
+// The figure's grid origin and its quarters, from the record's own pieces; false when a
+// corner lies off the grid.
+bool FigureQuarters(const Picture& pic, IPoint& origin, Quarters& region) {
+    origin = {1 << 20, 1 << 20};
+    for (int i = 0; i < 7; i++)
+        for (int k = 0; k < 4; k++) origin = {std::min(origin.x, int(pic.pt[i][k].x)), std::min(origin.y, int(pic.pt[i][k].y))};
+    region.reset();
+    for (int i = 0; i < 7; i++) {
+        std::vector<IPoint> poly;
+        for (const POINT& p : Corners(pic.pt[i])) {
+            const int ux = int(std::lround((p.x - origin.x) / double(kUnit))), uy = int(std::lround((p.y - origin.y) / double(kUnit)));
+            if (std::abs(p.x - origin.x - ux * kUnit) > 3 || std::abs(p.y - origin.y - uy * kUnit) > 3) return false;
+            poly.push_back({ux, uy});
+        }
+        Quarters q;
+        if (!QuartersOf(poly, q)) return false;
+        region |= q;
+    }
+    return true;
+}
+
+// Every grid arrangement of a figure, laid in the game's geometry.
+std::vector<solver::Arrangement> GridArrangements(const Picture& pic) {
+    IPoint origin;
+    Quarters region;
+    std::vector<solver::Arrangement> out;
+    if (!FigureQuarters(pic, origin, region)) return out;
+    const std::vector<GridPiece> all = GridPlacements(region);
+    std::vector<std::vector<const GridPiece*>> covers;
+    std::vector<const GridPiece*> chosen;
+    int left[5];
+    std::copy(kKindCount, kKindCount + 5, left);
+    Covers(region, all, left, chosen, covers);
+    for (const auto& cover : covers) {
+        solver::Arrangement a;
+        int used[5] = {};
+        bool ok = true;
+        for (const GridPiece* g : cover) {
+            const int piece = kKindPieces[g->kind][used[g->kind]++];
+            std::vector<IPoint> px;
+            for (const IPoint& p : g->poly) px.push_back({origin.x + p.x * kUnit, origin.y + p.y * kUnit});
+            ok &= PlaceLike(piece, px, a.piece[piece]);
+        }
+        EXPECT_TRUE(ok) << "a grid piece with no turn of the game's near it";
+        out.push_back(a);
+    }
+    return out;
+}
+
+struct GridCase {
+    std::string name;
+    const char* file;
+    int nFigure;
+};
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+
+class GridFigures : public ::testing::TestWithParam<GridCase> {};
+
+// Every arrangement on the grid passes the solved check in the game's geometry, and the
+// solver counts exactly these.
+TEST_P(GridFigures, SolverCountsEveryGridArrangementAndNoOther) {
+    const GridCase& c = GetParam();
+    const std::vector<Picture> pics = LoadFile(c.file);
+    ASSERT_GT(int(pics.size()), c.nFigure);
+    const Picture& pic = pics[size_t(c.nFigure)];
+    const std::vector<solver::Arrangement> built = GridArrangements(pic);
+    ASSERT_FALSE(built.empty()) << "the figure does not lie on the grid";
+    for (size_t i = 0; i < built.size(); i++) {
+        EXPECT_TRUE(Check(built[i], pic).bMatch) << "grid arrangement " << i;
+        EXPECT_EQ(SolvedOnBoard(built[i], pic), 1) << "grid arrangement " << i;
+    }
+    const solver::CountResult r = solver::CountSolutions(
+        solver::MaskFromPieces(pic.pt), 1000, {}, [&](const solver::Arrangement& a) { return Check(a, pic).bMatch; });
+    ASSERT_EQ(r.outcome, solver::Outcome::Solved) << r.reason;
+    EXPECT_EQ(r.nCount, int(built.size()));
+    std::vector<bool> hit(r.solutions.size(), false);
+    for (size_t i = 0; i < built.size(); i++) {
+        size_t j = 0;
+        while (j < r.solutions.size() && (hit[j] || !SameArrangement(built[i], r.solutions[j]))) j++;
+        if (j < r.solutions.size()) hit[j] = true;
+        EXPECT_LT(j, r.solutions.size()) << "grid arrangement " << i << " not counted";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GridFigures,
+                         ::testing::Values(GridCase{"hourglass", "SHAPES", 0}, GridCase{"notched bar", "SHAPES", 1},
+                                           GridCase{"right triangle of legs 4", "SHAPES", 7},
+                                           GridCase{"square", "SHAPES", 17}, GridCase{"bar of 4 x 2", "SHAPES", 13},
+                                           GridCase{"house of 3 x 3", "SHAPES", 18}),
+                         quiltora_test::ByName());
+
+// The square's arrangements are its one dissection (the record's own) in the square's eight
+// symmetries: each image of the record's pieces, laid in the game's geometry, passes the
+// solved check and is one of the solver's eight.
+TEST(SquareFigure, CountsTheEightImagesOfItsDissection) {
+    const std::vector<Picture> pics = LoadFile("SHAPES");
+    ASSERT_GT(pics.size(), 17u);
+    const Picture& pic = pics[17];
+    IPoint origin;
+    Quarters region;
+    ASSERT_TRUE(FigureQuarters(pic, origin, region));
+    int xmax = origin.x, ymax = origin.y;
+    for (int i = 0; i < 7; i++)
+        for (int k = 0; k < 4; k++) xmax = std::max(xmax, int(pic.pt[i][k].x)), ymax = std::max(ymax, int(pic.pt[i][k].y));
+    // The centre, doubled to stay whole.
+    const int cx2 = origin.x + xmax, cy2 = origin.y + ymax;
+    const solver::CountResult r = solver::CountSolutions(
+        solver::MaskFromPieces(pic.pt), 1000, {}, [&](const solver::Arrangement& a) { return Check(a, pic).bMatch; });
+    ASSERT_EQ(r.outcome, solver::Outcome::Solved) << r.reason;
+    EXPECT_EQ(r.nCount, 8);
+    std::vector<solver::Arrangement> images;
+    for (int s = 0; s < 8; s++) {
+        solver::Arrangement a;
+        for (int i = 0; i < 7; i++) {
+            std::vector<IPoint> px;
+            for (const POINT& p : Corners(pic.pt[i])) {
+                // About the centre: s & 3 quarter turns, then a mirror when s >= 4.
+                int x = 2 * p.x - cx2, y = 2 * p.y - cy2;
+                for (int t = 0; t < (s & 3); t++) std::swap(x, y), x = -x;
+                if (s >= 4) x = -x;
+                px.push_back({(x + cx2) / 2, (y + cy2) / 2});
+            }
+            ASSERT_TRUE(PlaceLike(i, px, a.piece[i])) << "image " << s << " piece " << i;
+        }
+        EXPECT_TRUE(Check(a, pic).bMatch) << "image " << s;
+        EXPECT_EQ(SolvedOnBoard(a, pic), 1) << "image " << s;
+        for (size_t e = 0; e < images.size(); e++) EXPECT_FALSE(SameArrangement(a, images[e])) << "images " << e << " and " << s;
+        bool counted = false;
+        for (const auto& sol : r.solutions) counted |= SameArrangement(a, sol);
+        EXPECT_TRUE(counted) << "image " << s << " not counted";
+        images.push_back(a);
+    }
+}
 
 }  // namespace
