@@ -1,0 +1,455 @@
+// The silhouette of a picture: coverage per image pixel (from the transparency, or from the
+// light against an estimate of the background's), the largest figure with its holes, and an
+// area-weighted resampling into board pixels at the scale that gives the pieces' area.
+#include "solver/silhouette_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace solver {
+
+namespace {
+
+Silhouette Refuse(std::string why) {
+    Silhouette s;
+    s.reason = std::move(why);
+    return s;
+}
+
+std::string Format(const char* fmt, double a, double b = 0, double c = 0, double d = 0) {
+    char text[256];
+    std::snprintf(text, sizeof text, fmt, a, b, c, d);
+    return text;
+}
+
+// Otsu's threshold over values in [0, vmax]: the bin edge that best separates two classes.
+double OtsuThreshold(const std::vector<float>& v, double vmax) {
+    constexpr int kBins = 256;
+    std::vector<double> hist(kBins, 0);
+    for (float f : v) {
+        int b = int(f / vmax * (kBins - 1) + 0.5);
+        hist[size_t(std::clamp(b, 0, kBins - 1))] += 1;
+    }
+    double total = double(v.size()), sumAll = 0;
+    for (int i = 0; i < kBins; i++) sumAll += i * hist[size_t(i)];
+    double w0 = 0, sum0 = 0, best = -1;
+    int bestBin = kBins / 2;
+    for (int i = 0; i < kBins - 1; i++) {
+        w0 += hist[size_t(i)];
+        sum0 += i * hist[size_t(i)];
+        double w1 = total - w0;
+        if (w0 <= 0 || w1 <= 0) continue;
+        double m0 = sum0 / w0, m1 = (sumAll - sum0) / w1;
+        double between = w0 * w1 * (m0 - m1) * (m0 - m1);
+        if (between > best) {
+            best = between;
+            bestBin = i;
+        }
+    }
+    return (bestBin + 0.5) / (kBins - 1) * vmax;
+}
+
+// Least squares of a quadratic surface in the image's normalised coordinates over the
+// pixels where `use` holds (sampled): the light of the background wherever it lies.
+bool FitQuadratic(const std::vector<float>& val, const std::vector<uint8_t>& use, int w, int h, double coef[6]) {
+    double ata[6][7] = {};
+    const int step = std::max(1, int(std::sqrt(double(w) * h / 200000.0)));
+    long n = 0;
+    for (int y = 0; y < h; y += step) {
+        const double v = h > 1 ? 2.0 * y / (h - 1) - 1 : 0;
+        for (int x = 0; x < w; x += step) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (!use[i]) continue;
+            const double u = w > 1 ? 2.0 * x / (w - 1) - 1 : 0;
+            const double b[6] = {1, u, v, u * u, u * v, v * v};
+            for (int r = 0; r < 6; r++) {
+                for (int c = 0; c < 6; c++) ata[r][c] += b[r] * b[c];
+                ata[r][6] += b[r] * val[i];
+            }
+            n++;
+        }
+    }
+    if (n < 12) return false;
+    for (int col = 0; col < 6; col++) {
+        int piv = col;
+        for (int r = col + 1; r < 6; r++)
+            if (std::fabs(ata[r][col]) > std::fabs(ata[piv][col])) piv = r;
+        if (std::fabs(ata[piv][col]) < 1e-9 * double(n)) return false;
+        for (int c = 0; c < 7; c++) std::swap(ata[col][c], ata[piv][c]);
+        for (int r = 0; r < 6; r++) {
+            if (r == col) continue;
+            const double f = ata[r][col] / ata[col][col];
+            for (int c = col; c < 7; c++) ata[r][c] -= f * ata[col][c];
+        }
+    }
+    for (int r = 0; r < 6; r++) coef[r] = ata[r][6] / ata[r][r];
+    return true;
+}
+
+// Coverage of the figure from the light: 1 where the figure is, 0 on the background,
+// between on antialiased edges. False (with a reason) when nothing stands out.
+bool CoverageFromLight(const Image& img, std::vector<float>& cov, std::string& why) {
+    const int w = img.nWidth, h = img.nHeight;
+    const size_t n = size_t(w) * size_t(h);
+    std::vector<float> lum(n);
+    for (size_t i = 0; i < n; i++) {
+        const uint32_t p = img.argb[i];
+        const double a = double(p >> 24) / 255.0;
+        const double l = 0.299 * ((p >> 16) & 255) + 0.587 * ((p >> 8) & 255) + 0.114 * (p & 255);
+        lum[i] = float(a * l + (1 - a) * 255.0);  // over white, as a viewer shows it
+    }
+    // A light figure on a dark ground is turned round: the border is the background.
+    {
+        const double t = OtsuThreshold(lum, 255.0);
+        long dark = 0, all = 0;
+        auto border = [&](int x, int y) {
+            all++;
+            dark += lum[size_t(y) * size_t(w) + size_t(x)] < t;
+        };
+        for (int x = 0; x < w; x++) border(x, 0), border(x, h - 1);
+        for (int y = 0; y < h; y++) border(0, y), border(w - 1, y);
+        if (dark * 2 > all)
+            for (float& l : lum) l = 255.0f - l;
+    }
+    // The background's light, fitted over what the last threshold called background, and
+    // the image divided by it; twice more, as the threshold settles.
+    std::vector<float> ratio = lum;
+    std::vector<uint8_t> back(n);
+    double t = OtsuThreshold(ratio, 255.0), vmax = 255.0;
+    for (int pass = 0; pass < 3; pass++) {
+        for (size_t i = 0; i < n; i++) back[i] = ratio[i] >= t;
+        double c[6];
+        if (!FitQuadratic(lum, back, w, h, c)) break;
+        vmax = 0;
+        for (int y = 0; y < h; y++) {
+            const double v = h > 1 ? 2.0 * y / (h - 1) - 1 : 0;
+            for (int x = 0; x < w; x++) {
+                const double u = w > 1 ? 2.0 * x / (w - 1) - 1 : 0;
+                const double bg = c[0] + c[1] * u + c[2] * v + c[3] * u * u + c[4] * u * v + c[5] * v * v;
+                const size_t i = size_t(y) * size_t(w) + size_t(x);
+                ratio[i] = float(std::min(2.0, lum[i] / std::max(bg, 8.0)));
+                vmax = std::max(vmax, double(ratio[i]));
+            }
+        }
+        if (vmax <= 0) break;
+        t = OtsuThreshold(ratio, vmax);
+    }
+    // The two classes' levels: the figure's and the background's.
+    double sf = 0, sb = 0;
+    long nf = 0, nb = 0;
+    for (float r : ratio)
+        if (r < t) sf += r, nf++;
+        else sb += r, nb++;
+    if (nf == 0 || nb == 0) {
+        why = "the image is blank: no figure stands out from its background";
+        return false;
+    }
+    const double fg = sf / double(nf), bg = sb / double(nb);
+    // Relative to the background's light: a faint smudge is not a figure.
+    if ((bg - fg) / std::max(bg, 1e-6) < 0.2) {
+        why = "the image is blank: no figure stands out from its background";
+        return false;
+    }
+    cov.resize(n);
+    for (size_t i = 0; i < n; i++) cov[i] = float(std::clamp((bg - ratio[i]) / (bg - fg), 0.0, 1.0));
+    return true;
+}
+
+// Labels the components of `on` (8-connected when eight, else 4-connected); returns their
+// areas, label k + 1 for component k, 0 off.
+std::vector<long> Label(const std::vector<uint8_t>& on, int w, int h, bool eight, std::vector<int>& label,
+                        std::vector<uint8_t>* touchesBorder) {
+    label.assign(on.size(), 0);
+    std::vector<long> areas;
+    std::vector<size_t> stack;
+    for (size_t start = 0; start < on.size(); start++) {
+        if (!on[start] || label[start]) continue;
+        const int id = int(areas.size()) + 1;
+        long area = 0;
+        bool border = false;
+        label[start] = id;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const size_t i = stack.back();
+            stack.pop_back();
+            area++;
+            const int x = int(i % size_t(w)), y = int(i / size_t(w));
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) border = true;
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++) {
+                    if ((dx == 0 && dy == 0) || (!eight && dx != 0 && dy != 0)) continue;
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t j = size_t(ny) * size_t(w) + size_t(nx);
+                    if (on[j] && !label[j]) {
+                        label[j] = id;
+                        stack.push_back(j);
+                    }
+                }
+        }
+        areas.push_back(area);
+        if (touchesBorder) touchesBorder->push_back(border);
+    }
+    return areas;
+}
+
+// Weights of the source cells [0, nSrc) under each of nDst target cells of 1 / scale
+// source cells each, starting at source coordinate `from`.
+struct Tap {
+    int src;
+    float weight;
+};
+std::vector<std::vector<Tap>> Taps(int nDst, double from, double scale, int nSrc) {
+    std::vector<std::vector<Tap>> taps(static_cast<size_t>(nDst));
+    for (int d = 0; d < nDst; d++) {
+        const double a = from + d / scale, b = from + (d + 1) / scale;
+        for (int s = std::max(0, int(std::floor(a))); s < nSrc && s < b; s++) {
+            const double o = std::min(b, double(s + 1)) - std::max(a, double(s));
+            if (o > 0) taps[size_t(d)].push_back({s, float(o * scale)});
+        }
+    }
+    return taps;
+}
+
+}  // namespace
+
+ImageReducer::ImageReducer(int nWidth, int nHeight, int nMaxSide)
+    : nWidth_(std::max(0, nWidth)), nHeight_(std::max(0, nHeight)) {
+    const int side = std::max(nWidth_, nHeight_);
+    nFactor_ = side > nMaxSide ? (side + nMaxSide - 1) / std::max(1, nMaxSide) : 1;
+    out_.nWidth = (nWidth_ + nFactor_ - 1) / nFactor_;
+    out_.nHeight = (nHeight_ + nFactor_ - 1) / nFactor_;
+    out_.argb.reserve(size_t(out_.nWidth) * size_t(out_.nHeight));
+    sum_.assign(size_t(out_.nWidth) * 4, 0.0);
+}
+
+void ImageReducer::AddRow(const uint32_t* argb) {
+    if (nRow_ >= nHeight_) return;
+    for (int x = 0; x < nWidth_; x++) {
+        const uint32_t p = argb[x];
+        const double a = double(p >> 24);
+        double* s = &sum_[size_t(x / nFactor_) * 4];
+        s[0] += a;
+        s[1] += a * double((p >> 16) & 255);
+        s[2] += a * double((p >> 8) & 255);
+        s[3] += a * double(p & 255);
+    }
+    nRow_++;
+    nRowsIn_++;
+    if (nRowsIn_ == nFactor_ || nRow_ == nHeight_) Flush();
+}
+
+void ImageReducer::Flush() {
+    for (int ox = 0; ox < out_.nWidth; ox++) {
+        const int cols = std::min(nFactor_, nWidth_ - ox * nFactor_);
+        double* s = &sum_[size_t(ox) * 4];
+        const double count = double(cols) * double(nRowsIn_);
+        const uint32_t a = uint32_t(std::lround(s[0] / count));
+        uint32_t r = 0, g = 0, b = 0;
+        if (s[0] > 0) {
+            r = uint32_t(std::lround(s[1] / s[0]));
+            g = uint32_t(std::lround(s[2] / s[0]));
+            b = uint32_t(std::lround(s[3] / s[0]));
+        }
+        out_.argb.push_back(a << 24 | r << 16 | g << 8 | b);
+        s[0] = s[1] = s[2] = s[3] = 0;
+    }
+    nRowsIn_ = 0;
+}
+
+Image ImageReducer::Take() {
+    while (nRow_ < nHeight_) {  // rows never given count as transparent
+        std::vector<uint32_t> blank(size_t(nWidth_), 0);
+        AddRow(blank.data());
+    }
+    return std::move(out_);
+}
+
+Silhouette SilhouetteFromImage(const Image& in) {
+    if (in.nWidth <= 0 || in.nHeight <= 0 || in.argb.size() < size_t(in.nWidth) * size_t(in.nHeight))
+        return Refuse("the image is empty");
+    Image reduced;
+    const Image* img = &in;
+    int factor = 1;
+    if (std::max(in.nWidth, in.nHeight) > kMaxWorkingSide) {
+        ImageReducer r(in.nWidth, in.nHeight);
+        for (int y = 0; y < in.nHeight; y++) r.AddRow(in.argb.data() + size_t(y) * size_t(in.nWidth));
+        factor = r.Factor();
+        reduced = r.Take();
+        img = &reduced;
+    }
+    const int w = img->nWidth, h = img->nHeight;
+    const size_t n = size_t(w) * size_t(h);
+
+    // Transparency counts when a real part of the image is see-through and a real part not.
+    size_t clear = 0, opaque = 0;
+    for (size_t i = 0; i < n; i++) {
+        const uint32_t a = img->argb[i] >> 24;
+        clear += a < 128;
+        opaque += a >= 128;
+    }
+    Silhouette result;
+    result.bAlpha = clear * 100 >= n && opaque > 0;
+    std::vector<float> cov;
+    if (result.bAlpha) {
+        cov.resize(n);
+        for (size_t i = 0; i < n; i++) cov[i] = float(img->argb[i] >> 24) / 255.0f;
+    } else if (opaque == 0) {
+        return Refuse("the image is blank: it is wholly transparent");
+    } else {
+        std::string why;
+        if (!CoverageFromLight(*img, cov, why)) return Refuse(why);
+    }
+
+    // The figure: the largest dark component and any others of a piece's size (pieces that
+    // touch at a corner only may part at an antialiased point); specks go.
+    std::vector<uint8_t> on(n);
+    for (size_t i = 0; i < n; i++) on[i] = cov[i] >= 0.5f;
+    std::vector<int> label;
+    const std::vector<long> parts = Label(on, w, h, true, label, nullptr);
+    if (parts.empty()) return Refuse("the image is blank: no figure stands out from its background");
+    const long largest = *std::max_element(parts.begin(), parts.end());
+    long kept = 0, specks = 0;
+    std::vector<uint8_t> keep(n, 0);
+    for (size_t i = 0; i < n; i++)
+        if (label[i]) {
+            if (parts[size_t(label[i] - 1)] * 32 >= largest) keep[i] = 1, kept++;
+            else specks++;
+        }
+    if (kept < 64) return Refuse(Format("the figure is too small in the image to be read (%.0f pixels)", double(kept)));
+
+    // Holes: background parts the figure encloses. Those of a piece's size stay holes; a
+    // speck of light inside is filled.
+    std::vector<uint8_t> off(n);
+    for (size_t i = 0; i < n; i++) off[i] = !keep[i];
+    std::vector<uint8_t> border;
+    std::vector<int> holeLabel;
+    const std::vector<long> holes = Label(off, w, h, false, holeLabel, &border);
+    long filled = 0;
+    std::vector<float> fig(n, 0.0f);
+    for (size_t i = 0; i < n; i++) {
+        if (keep[i]) {
+            fig[i] = cov[i];
+            continue;
+        }
+        const int k = holeLabel[i] - 1;
+        if (!border[size_t(k)] && holes[size_t(k)] * 100 < kept) {
+            fig[i] = 1.0f;
+            filled++;
+        }
+    }
+    if ((specks + filled) * 5 > kept)
+        return Refuse("the image is noise: no single figure stands out from its background");
+    // Noise inside the figure is not coverage: a pixel of it with the figure all round is
+    // wholly in. The figure's antialiased fringe, background pixels beside it, keeps its own.
+    for (int y = 1; y + 1 < h; y++)
+        for (int x = 1; x + 1 < w; x++) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (!keep[i]) continue;
+            bool inner = true;
+            for (int dy = -1; dy <= 1 && inner; dy++)
+                for (int dx = -1; dx <= 1 && inner; dx++)
+                    inner = fig[size_t(y + dy) * size_t(w) + size_t(x + dx)] >= 0.5f;
+            if (inner) cov[i] = 1.0f;
+        }
+    for (size_t i = 0; i < n; i++)
+        if (keep[i]) fig[i] = cov[i];
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (keep[i] || fig[i] > 0 || cov[i] <= 0) continue;
+            bool beside = false;
+            for (int dy = -1; dy <= 1 && !beside; dy++)
+                for (int dx = -1; dx <= 1 && !beside; dx++) {
+                    const int nx = x + dx, ny = y + dy;
+                    beside = nx >= 0 && ny >= 0 && nx < w && ny < h && keep[size_t(ny) * size_t(w) + size_t(nx)];
+                }
+            if (beside) fig[i] = cov[i];
+        }
+
+    double area = 0;
+    int bx0 = w, by0 = h, bx1 = -1, by1 = -1;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const float c = fig[size_t(y) * size_t(w) + size_t(x)];
+            if (c <= 0) continue;
+            area += c;
+            bx0 = std::min(bx0, x), bx1 = std::max(bx1, x);
+            by0 = std::min(by0, y), by1 = std::max(by1, y);
+        }
+    const double scale = std::sqrt(double(PiecesArea()) / area);
+    const int bw = int(std::ceil((bx1 - bx0 + 1) * scale)), bh = int(std::ceil((by1 - by0 + 1) * scale));
+    auto tooLarge = [](int mw, int mh) {
+        return Refuse(Format("the figure is too large for the board's play area at the pieces' size: %.0f x %.0f "
+                             "pixels, the play area holds %.0f x %.0f",
+                             mw, mh, kMaxFigureWidth, kMaxFigureHeight));
+    };
+    if (bw > kMaxFigureWidth + 4 || bh > kMaxFigureHeight + 4) return tooLarge(bw, bh);
+
+    // Into board pixels, half coverage in. Smaller: area-weighted, rows then columns. Larger:
+    // the coverage interpolated at each board pixel's centre, so that an antialiased edge
+    // comes out straight rather than in steps of the image's pixels.
+    Mask grid(0, 0, bw, bh);
+    std::vector<float> board(size_t(bw) * size_t(bh), 0.0f);
+    if (scale <= 1.0) {
+        const auto tx = Taps(bw, bx0, scale, w), ty = Taps(bh, by0, scale, h);
+        const int sh = by1 - by0 + 1;
+        std::vector<float> rows(size_t(sh) * size_t(bw), 0.0f);
+        for (int y = 0; y < sh; y++) {
+            const float* src = fig.data() + size_t(by0 + y) * size_t(w);
+            float* dst = rows.data() + size_t(y) * size_t(bw);
+            for (int x = 0; x < bw; x++)
+                for (const Tap& t : tx[size_t(x)]) dst[x] += t.weight * src[t.src];
+        }
+        for (int y = 0; y < bh; y++)
+            for (int x = 0; x < bw; x++) {
+                float c = 0;
+                for (const Tap& t : ty[size_t(y)]) c += t.weight * rows[size_t(t.src - by0) * size_t(bw) + size_t(x)];
+                board[size_t(y) * size_t(bw) + size_t(x)] = c;
+            }
+    } else {
+        auto at = [&](int x, int y) {
+            return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : fig[size_t(y) * size_t(w) + size_t(x)];
+        };
+        for (int y = 0; y < bh; y++) {
+            const double fy = by0 + (y + 0.5) / scale - 0.5;
+            const int iy = int(std::floor(fy));
+            const float ty = float(fy - iy);
+            for (int x = 0; x < bw; x++) {
+                const double fx = bx0 + (x + 0.5) / scale - 0.5;
+                const int ix = int(std::floor(fx));
+                const float tx = float(fx - ix);
+                const float top = at(ix, iy) * (1 - tx) + at(ix + 1, iy) * tx;
+                const float bottom = at(ix, iy + 1) * (1 - tx) + at(ix + 1, iy + 1) * tx;
+                board[size_t(y) * size_t(bw) + size_t(x)] = top * (1 - ty) + bottom * ty;
+            }
+        }
+    }
+    int mx0 = bw, my0 = bh, mx1 = -1, my1 = -1;
+    for (int y = 0; y < bh; y++)
+        for (int x = 0; x < bw; x++) {
+            if (board[size_t(y) * size_t(bw) + size_t(x)] < 0.5f) continue;
+            grid.Set(x, y, true);
+            mx0 = std::min(mx0, x), mx1 = std::max(mx1, x);
+            my0 = std::min(my0, y), my1 = std::max(my1, y);
+        }
+    if (mx1 < 0) return Refuse("the image is blank: no figure stands out from its background");
+    const int mw = mx1 - mx0 + 1, mh = my1 - my0 + 1;
+    if (mw > kMaxFigureWidth + 1 || mh > kMaxFigureHeight + 1) return tooLarge(mw, mh);
+
+    // Where a picture file's figures lie: centred in the right half's frame, as a saved
+    // figure is.
+    const int x0 = rectRight.left + ((rectRight.right - 2) - (rectRight.left + 2) - mw) / 2;
+    const int y0 = rectRight.top + ((rectRight.bottom - 2) - (rectRight.top + 2) - mh) / 2;
+    result.mask = Mask(x0, y0, mw, mh);
+    for (int y = 0; y < mh; y++)
+        for (int x = 0; x < mw; x++)
+            result.mask.px[size_t(y) * size_t(mw) + size_t(x)] =
+                grid.px[size_t(my0 + y) * size_t(bw) + size_t(mx0 + x)];
+    result.fScale = scale / factor;
+    result.ok = true;
+    return result;
+}
+
+}  // namespace solver
