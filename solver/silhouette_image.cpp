@@ -11,6 +11,9 @@ namespace solver {
 
 namespace {
 
+// The outline is traced at this many times the board's resolution.
+constexpr int kFine = 4;
+
 Silhouette Refuse(std::string why) {
     Silhouette s;
     s.reason = std::move(why);
@@ -21,6 +24,12 @@ std::string Format(const char* fmt, double a, double b = 0, double c = 0, double
     char text[256];
     std::snprintf(text, sizeof text, fmt, a, b, c, d);
     return text;
+}
+
+std::string TooLarge(int w, int h) {
+    return Format("the figure is too large for the board's play area at the pieces' size: %.0f x %.0f pixels, "
+                  "the play area holds %.0f x %.0f",
+                  w, h, kMaxFigureWidth, kMaxFigureHeight);
 }
 
 // Otsu's threshold over values in [0, vmax]: the bin edge that best separates two classes.
@@ -212,6 +221,263 @@ std::vector<std::vector<Tap>> Taps(int nDst, double from, double scale, int nSrc
     return taps;
 }
 
+
+// The coverage resampled to `scale` output pixels per input pixel, over the output box
+// (fw x fh) whose origin is input pixel (bx0, by0). Smaller: area-weighted, rows then
+// columns. Larger: interpolated at each output pixel's centre, so that an antialiased edge
+// comes out straight rather than in steps of the input's pixels.
+std::vector<float> Resample(const std::vector<float>& fig, int w, int h, int bx0, int by0, double scale, int fw,
+                            int fh) {
+    std::vector<float> out(size_t(fw) * size_t(fh), 0.0f);
+    if (scale <= 1.0) {
+        const auto tx = Taps(fw, bx0, scale, w), ty = Taps(fh, by0, scale, h);
+        std::vector<float> rows(size_t(h - by0) * size_t(fw), 0.0f);
+        for (int y = by0; y < h; y++) {
+            const float* src = fig.data() + size_t(y) * size_t(w);
+            float* dst = rows.data() + size_t(y - by0) * size_t(fw);
+            for (int x = 0; x < fw; x++)
+                for (const Tap& t : tx[size_t(x)]) dst[x] += t.weight * src[t.src];
+        }
+        for (int y = 0; y < fh; y++)
+            for (const Tap& t : ty[size_t(y)]) {
+                const float* src = rows.data() + size_t(t.src - by0) * size_t(fw);
+                float* dst = out.data() + size_t(y) * size_t(fw);
+                for (int x = 0; x < fw; x++) dst[x] += t.weight * src[x];
+            }
+        return out;
+    }
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : fig[size_t(y) * size_t(w) + size_t(x)]; };
+    for (int y = 0; y < fh; y++) {
+        const double fy = by0 + (y + 0.5) / scale - 0.5;
+        const int iy = int(std::floor(fy));
+        const float ty = float(fy - iy);
+        for (int x = 0; x < fw; x++) {
+            const double fx = bx0 + (x + 0.5) / scale - 0.5;
+            const int ix = int(std::floor(fx));
+            const float tx = float(fx - ix);
+            const float top = at(ix, iy) * (1 - tx) + at(ix + 1, iy) * tx;
+            const float bottom = at(ix, iy + 1) * (1 - tx) + at(ix + 1, iy + 1) * tx;
+            out[size_t(y) * size_t(fw) + size_t(x)] = top * (1 - ty) + bottom * ty;
+        }
+    }
+    return out;
+}
+
+// The boundaries of the pixels that are on, as closed loops of pixel corners along the
+// cracks between on and off pixels: outlines clockwise on the screen, holes the other way.
+// Where two on pixels meet at a corner only, the loops part.
+std::vector<std::vector<Point>> TraceOutlines(const std::vector<uint8_t>& on, int w, int h) {
+    auto px = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && on[size_t(y) * size_t(w) + size_t(x)]; };
+    const int vw = w + 1;
+    struct Edge {
+        int from, to, dir;  // dir 0 east, 1 south, 2 west, 3 north
+        bool used;
+    };
+    std::vector<Edge> edges;
+    std::vector<int> first(size_t(vw) * size_t(h + 1), -1), second(first.size(), -1);
+    auto add = [&](int x0, int y0, int x1, int y1, int dir) {
+        const int from = y0 * vw + x0;
+        edges.push_back({from, y1 * vw + x1, dir, false});
+        (first[size_t(from)] < 0 ? first : second)[size_t(from)] = int(edges.size()) - 1;
+    };
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            if (!px(x, y)) continue;
+            if (!px(x, y - 1)) add(x, y, x + 1, y, 0);
+            if (!px(x + 1, y)) add(x + 1, y, x + 1, y + 1, 1);
+            if (!px(x, y + 1)) add(x + 1, y + 1, x, y + 1, 2);
+            if (!px(x - 1, y)) add(x, y + 1, x, y, 3);
+        }
+    std::vector<std::vector<Point>> loops;
+    for (size_t start = 0; start < edges.size(); start++) {
+        if (edges[start].used) continue;
+        std::vector<Point> loop;
+        int e = int(start);
+        while (e >= 0 && !edges[size_t(e)].used) {
+            Edge& ed = edges[size_t(e)];
+            ed.used = true;
+            loop.push_back({double(ed.from % vw), double(ed.from / vw)});
+            const int a = first[size_t(ed.to)], b = second[size_t(ed.to)];
+            // At a corner where two loops meet, the right turn keeps to this one.
+            if (b >= 0 && !edges[size_t(b)].used && edges[size_t(b)].dir == (ed.dir + 1) % 4) e = b;
+            else if (a >= 0 && !edges[size_t(a)].used) e = a;
+            else e = b >= 0 && !edges[size_t(b)].used ? b : -1;
+        }
+        // Only the corners where the direction changes.
+        std::vector<Point> corners;
+        for (size_t i = 0; i < loop.size(); i++) {
+            const Point& p = loop[(i + loop.size() - 1) % loop.size()];
+            const Point& q = loop[i];
+            const Point& r = loop[(i + 1) % loop.size()];
+            if ((q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x) != 0) corners.push_back(q);
+        }
+        if (corners.size() >= 4) loops.push_back(std::move(corners));
+    }
+    return loops;
+}
+
+double RingArea(const std::vector<Point>& r) {
+    double a = 0;
+    for (size_t i = 0; i < r.size(); i++) {
+        const Point& p = r[i];
+        const Point& q = r[(i + 1) % r.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a / 2;
+}
+
+double DistanceToLine(const Point& p, const Point& a, const Point& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    if (len < 1e-9) return std::hypot(p.x - a.x, p.y - a.y);
+    return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / len;
+}
+
+// Douglas-Peucker over pts[i..j] (indices into a closed loop, j may pass its end).
+void Simplify(const std::vector<Point>& pts, size_t i, size_t j, double eps, std::vector<size_t>& keep) {
+    const size_t n = pts.size();
+    double best = -1;
+    size_t at = i;
+    for (size_t k = i + 1; k < j; k++) {
+        const double d = DistanceToLine(pts[k % n], pts[i % n], pts[j % n]);
+        if (d > best) best = d, at = k;
+    }
+    if (best > eps) {
+        Simplify(pts, i, at, eps, keep);
+        keep.push_back(at % n);
+        Simplify(pts, at, j, eps, keep);
+    }
+}
+
+struct Line {
+    double px, py, dx, dy;  // a point and a unit direction
+};
+
+// The straight line that best fits pts[i..j] less `trim` at each end (total least squares).
+Line FitLine(const std::vector<Point>& pts, size_t i, size_t j, double trim) {
+    const size_t n = pts.size();
+    const Point a = pts[i % n], b = pts[j % n];
+    double sx = 0, sy = 0, cnt = 0;
+    std::vector<Point> use;
+    for (size_t k = i; k <= j; k++) {
+        const Point& p = pts[k % n];
+        if (std::hypot(p.x - a.x, p.y - a.y) < trim || std::hypot(p.x - b.x, p.y - b.y) < trim) continue;
+        use.push_back(p);
+    }
+    if (use.size() < 2) use = {a, b};
+    for (const Point& p : use) sx += p.x, sy += p.y, cnt += 1;
+    const double mx = sx / cnt, my = sy / cnt;
+    double sxx = 0, syy = 0, sxy = 0;
+    for (const Point& p : use) sxx += (p.x - mx) * (p.x - mx), syy += (p.y - my) * (p.y - my), sxy += (p.x - mx) * (p.y - my);
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    return {mx, my, std::cos(angle), std::sin(angle)};
+}
+
+bool Intersect(const Line& l, const Line& m, Point& out) {
+    const double den = l.dx * m.dy - l.dy * m.dx;
+    if (std::fabs(den) < 0.17) return false;  // within some 10 degrees of parallel
+    const double t = ((m.px - l.px) * m.dy - (m.py - l.py) * m.dx) / den;
+    out = {l.px + t * l.dx, l.py + t * l.dy};
+    return true;
+}
+
+// A traced loop (in units of `unit` per board pixel) as a polygon of straight edges: the
+// loop simplified to within most of a board pixel, each long edge fitted to the points it
+// stands for, and a corner that the tracing rounded off put back where its two long edges
+// meet.
+std::vector<Point> FitPolygon(const std::vector<Point>& loop, double unit) {
+    const size_t n = loop.size();
+    size_t far = 0;
+    double best = -1;
+    for (size_t k = 0; k < n; k++) {
+        const double d = std::hypot(loop[k].x - loop[0].x, loop[k].y - loop[0].y);
+        if (d > best) best = d, far = k;
+    }
+    std::vector<size_t> keep = {0};
+    Simplify(loop, 0, far, 0.7 * unit, keep);
+    keep.push_back(far);
+    Simplify(loop, far, n, 0.7 * unit, keep);
+    const size_t m = keep.size();
+    if (m < 3) return {};
+    // Edge k runs from keep[k] to keep[k + 1] along the loop.
+    std::vector<size_t> end(m);
+    std::vector<double> len(m);
+    for (size_t k = 0; k < m; k++) {
+        end[k] = k + 1 < m ? keep[k + 1] : keep[0] + n;
+        const Point& a = loop[keep[k]];
+        const Point& b = loop[end[k] % n];
+        len[k] = std::hypot(b.x - a.x, b.y - a.y);
+    }
+    const double longEdge = 2.5 * unit, reach = 3.0 * unit;
+    std::vector<size_t> longs;
+    for (size_t k = 0; k < m; k++)
+        if (len[k] >= longEdge) longs.push_back(k);
+    std::vector<Point> out;
+    if (longs.size() < 3) {
+        for (size_t k : keep) out.push_back(loop[k]);
+        return out;
+    }
+    std::vector<Line> lines(m);
+    for (size_t k : longs) lines[k] = FitLine(loop, keep[k], end[k], unit);
+    for (size_t li = 0; li < longs.size(); li++) {
+        const size_t a = longs[li], b = longs[(li + 1) % longs.size()];
+        // The vertices between long edges a and b: keep[a + 1] .. keep[b].
+        std::vector<Point> between;
+        for (size_t k = (a + 1) % m;; k = (k + 1) % m) {
+            between.push_back(loop[keep[k]]);
+            if (k == b) break;
+        }
+        Point corner;
+        bool near = Intersect(lines[a], lines[b], corner);
+        if (near) {
+            double d = 1e18;
+            for (const Point& p : between) d = std::min(d, std::hypot(p.x - corner.x, p.y - corner.y));
+            near = d <= reach;
+        }
+        if (near) out.push_back(corner);
+        else out.insert(out.end(), between.begin(), between.end());
+    }
+    return out;
+}
+
+// The rings (board units, at the pieces' area) as a mask centred where a picture file's
+// figures lie (in the right half's frame, as a saved figure is), their corners on whole
+// pixels or moved by (fx, fy) first. False with a reason when too large for the play area.
+bool PlacedMask(std::vector<std::vector<Point>> rings, bool bRound, double fx, double fy, Mask& out, std::string& why) {
+    double xmin = 1e18, ymin = 1e18;
+    for (const auto& r : rings)
+        for (const Point& p : r) xmin = std::min(xmin, p.x), ymin = std::min(ymin, p.y);
+    for (auto& r : rings)
+        for (Point& p : r) {
+            p.x = p.x - xmin + fx, p.y = p.y - ymin + fy;
+            if (bRound) p.x = std::round(p.x), p.y = std::round(p.y);
+        }
+    const Mask grid = MaskFromPolygons(rings);
+    int mx0 = grid.nWidth, my0 = grid.nHeight, mx1 = -1, my1 = -1;
+    for (int y = 0; y < grid.nHeight; y++)
+        for (int x = 0; x < grid.nWidth; x++) {
+            if (!grid.px[size_t(y) * size_t(grid.nWidth) + size_t(x)]) continue;
+            mx0 = std::min(mx0, x), mx1 = std::max(mx1, x);
+            my0 = std::min(my0, y), my1 = std::max(my1, y);
+        }
+    if (mx1 < 0) {
+        why = "the image is blank: no figure stands out from its background";
+        return false;
+    }
+    const int mw = mx1 - mx0 + 1, mh = my1 - my0 + 1;
+    if (mw > kMaxFigureWidth + 1 || mh > kMaxFigureHeight + 1) {
+        why = TooLarge(mw, mh);
+        return false;
+    }
+    const int x0 = rectRight.left + ((rectRight.right - 2) - (rectRight.left + 2) - mw) / 2;
+    const int y0 = rectRight.top + ((rectRight.bottom - 2) - (rectRight.top + 2) - mh) / 2;
+    // A margin of empty pixels round it, where the solver's loose fit lets a piece stand out.
+    constexpr int kPad = 2;
+    out = Mask(x0 - kPad, y0 - kPad, mw + 2 * kPad, mh + 2 * kPad);
+    for (int y = 0; y < mh; y++)
+        for (int x = 0; x < mw; x++)
+            out.Set(x0 + x, y0 + y, grid.px[size_t(my0 + y) * size_t(grid.nWidth) + size_t(mx0 + x)] != 0);
+    return true;
+}
 }  // namespace
 
 ImageReducer::ImageReducer(int nWidth, int nHeight, int nMaxSide)
@@ -380,76 +646,73 @@ Silhouette SilhouetteFromImage(const Image& in) {
         }
     const double scale = std::sqrt(double(PiecesArea()) / area);
     const int bw = int(std::ceil((bx1 - bx0 + 1) * scale)), bh = int(std::ceil((by1 - by0 + 1) * scale));
-    auto tooLarge = [](int mw, int mh) {
-        return Refuse(Format("the figure is too large for the board's play area at the pieces' size: %.0f x %.0f "
-                             "pixels, the play area holds %.0f x %.0f",
-                             mw, mh, kMaxFigureWidth, kMaxFigureHeight));
-    };
-    if (bw > kMaxFigureWidth + 4 || bh > kMaxFigureHeight + 4) return tooLarge(bw, bh);
+    if (bw > kMaxFigureWidth + 4 || bh > kMaxFigureHeight + 4) return Refuse(TooLarge(bw, bh));
 
-    // Into board pixels, half coverage in. Smaller: area-weighted, rows then columns. Larger:
-    // the coverage interpolated at each board pixel's centre, so that an antialiased edge
-    // comes out straight rather than in steps of the image's pixels.
-    Mask grid(0, 0, bw, bh);
-    std::vector<float> board(size_t(bw) * size_t(bh), 0.0f);
-    if (scale <= 1.0) {
-        const auto tx = Taps(bw, bx0, scale, w), ty = Taps(bh, by0, scale, h);
-        const int sh = by1 - by0 + 1;
-        std::vector<float> rows(size_t(sh) * size_t(bw), 0.0f);
-        for (int y = 0; y < sh; y++) {
-            const float* src = fig.data() + size_t(by0 + y) * size_t(w);
-            float* dst = rows.data() + size_t(y) * size_t(bw);
-            for (int x = 0; x < bw; x++)
-                for (const Tap& t : tx[size_t(x)]) dst[x] += t.weight * src[t.src];
-        }
-        for (int y = 0; y < bh; y++)
-            for (int x = 0; x < bw; x++) {
-                float c = 0;
-                for (const Tap& t : ty[size_t(y)]) c += t.weight * rows[size_t(t.src - by0) * size_t(bw) + size_t(x)];
-                board[size_t(y) * size_t(bw) + size_t(x)] = c;
-            }
-    } else {
-        auto at = [&](int x, int y) {
-            return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : fig[size_t(y) * size_t(w) + size_t(x)];
-        };
-        for (int y = 0; y < bh; y++) {
-            const double fy = by0 + (y + 0.5) / scale - 0.5;
-            const int iy = int(std::floor(fy));
-            const float ty = float(fy - iy);
-            for (int x = 0; x < bw; x++) {
-                const double fx = bx0 + (x + 0.5) / scale - 0.5;
-                const int ix = int(std::floor(fx));
-                const float tx = float(fx - ix);
-                const float top = at(ix, iy) * (1 - tx) + at(ix + 1, iy) * tx;
-                const float bottom = at(ix, iy + 1) * (1 - tx) + at(ix + 1, iy + 1) * tx;
-                board[size_t(y) * size_t(bw) + size_t(x)] = top * (1 - ty) + bottom * ty;
-            }
+    // The outline at kFine times the board's resolution, traced and fitted with straight
+    // edges: a figure of pieces is a polygon, and its corners, which any resampling rounds
+    // off, come back where its edges meet.
+    const int fw = int(std::ceil((bx1 - bx0 + 1) * scale * kFine)) + 2;
+    const int fh = int(std::ceil((by1 - by0 + 1) * scale * kFine)) + 2;
+    const std::vector<float> field = Resample(fig, w, h, bx0, by0, scale * kFine, fw, fh);
+    std::vector<uint8_t> onFine(field.size());
+    for (size_t i = 0; i < field.size(); i++) onFine[i] = field[i] >= 0.5f;
+    std::vector<std::vector<Point>> rings;
+    double signedArea = 0;
+    for (const std::vector<Point>& loop : TraceOutlines(onFine, fw, fh)) {
+        std::vector<Point> ring = FitPolygon(loop, double(kFine));
+        if (ring.size() < 3) continue;
+        for (Point& p : ring) p.x /= kFine, p.y /= kFine;
+        // A crumb or a pinhole of the tracing (a seam between two drawn pieces, say) is no
+        // part of the figure: a real hole or part is some way towards a piece's size.
+        const double a = RingArea(ring);
+        if (std::fabs(a) < 0.01 * PiecesArea()) continue;
+        signedArea += a;
+        rings.push_back(std::move(ring));
+    }
+    if (rings.empty() || signedArea <= 1.0)
+        return Refuse("the image is blank: no figure stands out from its background");
+    // The pieces' area exactly. The first reading puts the corners on whole pixels, as every
+    // piece's are; the others keep them where they were traced, at a few offsets of the
+    // pixel grid: a drawn edge that falls half way between pixels goes either way.
+    const double grow = std::sqrt(double(PiecesArea()) / signedArea);
+    for (auto& r : rings)
+        for (Point& p : r) p.x *= grow, p.y *= grow;
+    static const double kReadings[][3] = {{1, 0, 0}, {0, 0, 0}, {0, 0.5, 0.5}, {0, 0.5, 0}, {0, 0, 0.5}};
+    for (const auto& reading : kReadings) {
+        Mask m;
+        std::string why;
+        if (!PlacedMask(rings, reading[0] != 0, reading[1], reading[2], m, why)) return Refuse(why);
+        if (!result.ok) {
+            result.mask = std::move(m);
+            result.ok = true;
+        } else {
+            result.alternatives.push_back(std::move(m));
         }
     }
-    int mx0 = bw, my0 = bh, mx1 = -1, my1 = -1;
-    for (int y = 0; y < bh; y++)
-        for (int x = 0; x < bw; x++) {
-            if (board[size_t(y) * size_t(bw) + size_t(x)] < 0.5f) continue;
-            grid.Set(x, y, true);
-            mx0 = std::min(mx0, x), mx1 = std::max(mx1, x);
-            my0 = std::min(my0, y), my1 = std::max(my1, y);
-        }
-    if (mx1 < 0) return Refuse("the image is blank: no figure stands out from its background");
-    const int mw = mx1 - mx0 + 1, mh = my1 - my0 + 1;
-    if (mw > kMaxFigureWidth + 1 || mh > kMaxFigureHeight + 1) return tooLarge(mw, mh);
-
-    // Where a picture file's figures lie: centred in the right half's frame, as a saved
-    // figure is.
-    const int x0 = rectRight.left + ((rectRight.right - 2) - (rectRight.left + 2) - mw) / 2;
-    const int y0 = rectRight.top + ((rectRight.bottom - 2) - (rectRight.top + 2) - mh) / 2;
-    result.mask = Mask(x0, y0, mw, mh);
-    for (int y = 0; y < mh; y++)
-        for (int x = 0; x < mw; x++)
-            result.mask.px[size_t(y) * size_t(mw) + size_t(x)] =
-                grid.px[size_t(my0 + y) * size_t(bw) + size_t(mx0 + x)];
     result.fScale = scale / factor;
-    result.ok = true;
     return result;
+}
+
+Result SolveSilhouette(const Silhouette& s, const Limits& limits) {
+    if (!s.ok) {
+        Result r;
+        r.reason = s.reason;
+        return r;
+    }
+    Result first = Solve(s.mask, limits);
+    if (first.outcome == Outcome::Solved) return first;
+    double ms = first.fMs;
+    for (const Mask& m : s.alternatives) {
+        Result r = Solve(m, limits);
+        ms += r.fMs;
+        if (r.outcome == Outcome::Solved) {
+            r.fMs = ms;
+            return r;
+        }
+        if (r.outcome == Outcome::GaveUp) first.outcome = Outcome::GaveUp, first.reason = r.reason;
+    }
+    first.fMs = ms;
+    return first;
 }
 
 }  // namespace solver

@@ -23,6 +23,8 @@ struct Silhouette {
     std::string reason;  // when not ok: why, in words
     double fScale = 0;   // board pixels per image pixel (of the image as given)
     bool bAlpha = false; // read from the transparency rather than the light
+    // The same outline read on other offsets of the pixel grid, for SolveSilhouette.
+    std::vector<Mask> alternatives;
 };
 
 // The long side past which an image is box-reduced before any other work: a silhouette
@@ -34,6 +36,10 @@ constexpr int kMaxWorkingSide = 2000;
 // holes, specks dropped. Refused with a reason: no figure, or one too large for the play
 // area at the pieces' size.
 Silhouette SilhouetteFromImage(const Image& img);
+
+// Solves the silhouette (Solve, whose loose mode is for drawn outlines) on its mask, then on
+// its alternatives until one is solved; the time is that of all the tries.
+Result SolveSilhouette(const Silhouette& s, const Limits& limits = {});
 
 // Box-reduces an image fed row by row to at most nMaxSide pixels on its long side (colour
 // averaged by alpha), so that a very large picture need never be held whole as pixels.
