@@ -46,7 +46,7 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 # The Debian games layout, with everything the game and the desktop look for.
 data="$root/usr/share/games/quiltoras"
-for f in usr/games/quiltoras usr/share/applications/quiltoras.desktop \
+for f in usr/games/quiltoras usr/games/quiltoras-import usr/share/applications/quiltoras.desktop \
          usr/share/metainfo/io.github.quiltoras.Quiltoras.metainfo.xml usr/share/man/man6/quiltoras.6.gz \
          usr/share/icons/hicolor/scalable/apps/quiltoras.svg; do
   [ -e "$root/$f" ] || fail "the package lacks /$f"
