@@ -36,7 +36,7 @@
 
 // ---- Additions ------------------------------------------------------------------------
 // 100 to 109: moving through the pictures, solved figures and progress; 110 to 119: the
-// Edit menu.
+// Edit menu; 120 to 129: figures brought in from elsewhere.
 
 #define IDM_NEXTPICTURE 100   // Picture, Next Picture; also Page Down
 #define IDM_PREVPICTURE 101   // Picture, Previous Picture; also Page Up
@@ -45,6 +45,8 @@
 #define IDM_UNDO 110
 #define IDM_REDO 111
 #define IDM_HINT 112
+
+#define IDM_IMPORT_FIGURE 120  // File, Import Figure...; also Ctrl+I
 
 // ---- Keyboard play --------------------------------------------------------------------
 // 130 to 139: the Keyboard menu, every item also a key (shell/accelerator_resource.cpp).

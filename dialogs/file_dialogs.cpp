@@ -84,4 +84,26 @@ int ChooseFileName(HWND hwnd, bool save) {
 
 int OpenFileName(HWND hwnd) { return ChooseFileName(hwnd, false); }
 
+int ImageFileName(HWND hwnd, char* szPath, int nMax) {
+    static const char szImageFilter[] =
+        "Images (*.png;*.jpg;*.jpeg;*.bmp;*.pbm;*.pgm)\0*.png;*.jpg;*.jpeg;*.bmp;*.pbm;*.pgm\0All Files (*.*)\0*.*\0";
+    if (szPath == nullptr || nMax <= 0) return 0;
+    szPath[0] = '\0';
+    OPENFILENAME ofn;
+    std::memset(&ofn, 0, sizeof ofn);
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hwnd;
+    ofn.lpstrFilter = szImageFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = szPath;
+    ofn.nMaxFile = DWORD(nMax);
+    ofn.lpstrTitle = "Import Figure";
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    if (GetOpenFileName(&ofn)) return 1;
+    if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+        MessageBox(hwnd, "The path of the chosen image is too long.", "!! ERROR !!", MB_OK | MB_ICONSTOP);
+    szPath[0] = '\0';
+    return 0;
+}
+
 int SaveFileName(HWND hwnd) { return ChooseFileName(hwnd, true); }

@@ -6,3 +6,5 @@
 
 int OpenFileName(HWND hwnd);
 int SaveFileName(HWND hwnd);
+// An Open dialog for an image file (Import Figure...): its path in szPath (nMax bytes).
+int ImageFileName(HWND hwnd, char* szPath, int nMax);

@@ -6,3 +6,6 @@
 
 // Composes prefix + szFile in capitals + suffix and shows it, owned by hwnd.
 int FileMessage(HWND hwnd, const char* prefix, const char* suffix, const char* caption, UINT style);
+
+// Says why SavePic failed (nResult one of its PIC_SAVE_* failures), as File, Save does.
+void SaveFailedMessage(HWND hwnd, int nResult);

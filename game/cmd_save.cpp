@@ -1,5 +1,6 @@
 // File, Save: appends the figure built in Save Mode to the picture file, asking for a
-// file name first when none is set.
+// file name first when none is set; and the messages of a save that failed, which Import
+// Figure... shares.
 #include <cstring>
 
 #include "dialogs/file_dialogs.h"
@@ -10,26 +11,8 @@
 #include "render/caption.h"
 #include "state/game_state.h"
 
-void CommandSave(HWND hwnd) {
-    bool bAskedName = false;
-    if (szFile[0] == '\0') {
-        if (SaveFileName(hwnd) == 0) return;
-        bAskedName = true;
-    }
-    WaitCursor();
-    nSaveFlag = (int16_t)SavePic();
-    ArrowCursor();
-
-    switch (nSaveFlag) {
-    case PIC_SAVE_OK:
-        WaitCursor();
-        nPicCnt = (int16_t)LoadPics();
-        ArrowCursor();
-        if (nPicCnt < 0) nPicCnt = 0;
-        CheckFlags(hMenu);
-        SetWindowCaption(hwnd);
-        EnableMenuItem(hMenu, IDM_CLOSE, MF_ENABLED);
-        return;
+void SaveFailedMessage(HWND hwnd, int nResult) {
+    switch (nResult) {
     case PIC_SAVE_NO_FILE:
         MessageBox(hwnd, "No Picture file is open!", "!! ERROR !!", MB_ICONSTOP);
         break;
@@ -57,6 +40,32 @@ void CommandSave(HWND hwnd) {
     default:  // PIC_SAVE_WRITE_FAILED
         FileMessage(hwnd, "The picture could not be written to ", ".\nThe file was left as it was.",
                     "!! ERROR !!", MB_ICONSTOP);
+        break;
+    }
+}
+
+void CommandSave(HWND hwnd) {
+    bool bAskedName = false;
+    if (szFile[0] == '\0') {
+        if (SaveFileName(hwnd) == 0) return;
+        bAskedName = true;
+    }
+    WaitCursor();
+    nSaveFlag = (int16_t)SavePic();
+    ArrowCursor();
+
+    switch (nSaveFlag) {
+    case PIC_SAVE_OK:
+        WaitCursor();
+        nPicCnt = (int16_t)LoadPics();
+        ArrowCursor();
+        if (nPicCnt < 0) nPicCnt = 0;
+        CheckFlags(hMenu);
+        SetWindowCaption(hwnd);
+        EnableMenuItem(hMenu, IDM_CLOSE, MF_ENABLED);
+        return;
+    default:
+        SaveFailedMessage(hwnd, nSaveFlag);
         break;
     }
     // Nothing was saved: a name chosen just now for this save is not kept, so the next

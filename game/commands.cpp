@@ -6,6 +6,7 @@
 #include "game/edit_commands.h"
 #include "game/finish_offer.h"
 #include "game/keyboard_play.h"
+#include "game/import_figure.h"
 #include "game/picture_nav.h"
 #include "game/play_commands.h"
 #include "render/calibrate.h"
@@ -51,6 +52,9 @@ LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case IDM_TAKE_OFFER:  // N, while a solve offers the next unsolved figure
         CommandTakeFinishOffer(hwnd);
+        return 0;
+    case IDM_IMPORT_FIGURE:  // File, Import Figure...; also Ctrl+I
+        CommandImportFigure(hwnd);
         return 0;
 
     default:

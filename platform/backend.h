@@ -3,6 +3,7 @@
 // implement it; the platform layer calls it and nothing else of the outside world.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,17 @@ struct FileDialogRequest {
     int filterIndex = 1;  // 1-based, as in OPENFILENAME
     std::string initialDir;  // empty: the current folder
     std::vector<std::string> places;  // folders to offer beside the list (a sidebar)
+    std::string title;  // the dialog's own title (empty: "Open" or "Save As")
 };
 
 enum class CursorShape { Arrow, Wait };
+
+// Decoded pixels: 0xAARRGGBB, row by row from the top.
+struct ImagePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+};
 
 class Backend {
 public:
@@ -60,6 +69,16 @@ public:
 
     // Plays a wave file to its end (blocking); an empty path plays the default sound.
     virtual void PlaySound(const std::string& path) = 0;
+
+    // Decodes the bytes of an image file (platform/image_file.h keeps the sizes in
+    // bounds); false with *why when they are no image it can read. A back end without
+    // decoders reads none.
+    virtual bool DecodeImage(const std::string& bytes, ImagePixels* out, std::string* why) {
+        (void)bytes;
+        (void)out;
+        if (why) *why = "images cannot be read here";
+        return false;
+    }
 };
 
 void SetBackend(Backend* backend);

@@ -37,6 +37,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     request.filters = ParseFilters(ofn->lpstrFilter);
     request.filterIndex = ofn->nFilterIndex ? int(ofn->nFilterIndex) : 1;
     if (ofn->lpstrInitialDir) request.initialDir = ofn->lpstrInitialDir;
+    if (ofn->lpstrTitle) request.title = ofn->lpstrTitle;
     request.places = platform::PictureFolderPlaces();
     std::string chosen;
     if (!b->FileDialog(ofn->hwndOwner, request, &chosen) || chosen.empty()) return FALSE;

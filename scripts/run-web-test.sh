@@ -49,4 +49,7 @@ echo "browser test: with fingers on a phone's page: take, drag, tap to turn, lon
 play touch_take_drag_turn --touch --page 390 844 --scale 2 || status=1
 echo "browser test: keys typed in the page's file dialog stay there; a menu row clicked beside its text"
 play page_controls || status=1
+echo "browser test: Import Figure... through the page's file picker, reload"
+mkdir -p "$work/import_figure" && cp tests/web/house.png "$work/import_figure/"
+play import_figure --compare-file ANIMALS.QUI || status=1
 exit $status

@@ -1,5 +1,5 @@
 // The accelerator table "QUILTORAS": F1 opens the help index (command 20); the keys of
-// the Edit menu and of the Keyboard menu, additions, follow.
+// the additions (Picture's leafing, the Edit menu, the Keyboard menu, Import Figure...) follow.
 #include "QUILTORA_IDS.h"
 #include "platform/accelerators.h"
 #include "shell/resources.h"
@@ -31,5 +31,6 @@ void RegisterQuiltorasAccelerators(void) {
         ACCEL{FVIRTKEY, VK_RIGHT, IDM_KEY_RIGHT},
         ACCEL{FVIRTKEY | FSHIFT, VK_RIGHT, IDM_KEY_RIGHT},
         ACCEL{FVIRTKEY, 'N', IDM_TAKE_OFFER},
+        ACCEL{FVIRTKEY | FCONTROL, 'I', IDM_IMPORT_FIGURE},
     });
 }

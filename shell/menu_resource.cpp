@@ -14,7 +14,10 @@ const MenuTemplateEntry kQuiltorasMenu[] = {
         {MF_STRING, IDM_SAVE, "&Save"},
         {MF_STRING | MF_GRAYED, IDM_CLOSE, "&Close"},
         {MF_SEPARATOR, 0, ""},
-        {MF_STRING | MF_END, IDM_EXIT, "E&xit"},
+        {MF_STRING, IDM_EXIT, "E&xit"},
+        // Added after the items of old, with a number of its own.
+        {MF_SEPARATOR, 0, ""},
+        {MF_STRING | MF_END, IDM_IMPORT_FIGURE, "&Import Figure...\tCtrl+I"},
     {MF_POPUP, 0, "&Picture"},
         {MF_STRING, IDM_SELECT, "&Select..."},
         {MF_SEPARATOR, 0, ""},

@@ -65,6 +65,9 @@ TEST(MenuResource, EveryItemInOrderWithItsInitialState) {
         {1, "&Close", 94, false, true},
         {1, "-", 0, false, false},
         {1, "E&xit", 10, false, false},
+        // Added after the items of old, with a number the old program never used.
+        {1, "-", 0, false, false},
+        {1, "&Import Figure...\tCtrl+I", 120, false, false},
         {0, "&Picture", 0, false, false},
         {1, "&Select...", 40, false, false},
         {1, "-", 0, false, false},

@@ -18,6 +18,7 @@
 //   key VK [KEYS]             a key press (virtual-key code, 90 for Z) with MK_SHIFT / MK_CONTROL
 //   choose-file NAME          the answer of the file dialog that the gesture before opened:
 //                             NAME in the current folder
+//   upload-file NAME          the same; in the page, NAME is taken in through its file picker
 //   type TEMPLATE ID TEXT     the player types TEXT (no spaces) into edit box ID of the
 //                             open dialog TEMPLATE, in place of what it showed
 #include <cstdio>
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
             backend.PressInDialog(name, id);
             continue;
         }
-        if (verb == "choose-file") {
+        if (verb == "choose-file" || verb == "upload-file") {
             std::string name;
             words >> name;
             backend.ChooseFile((std::filesystem::current_path() / name).string());

@@ -342,7 +342,7 @@ bool QtBackend::FileDialog(HWND, const FileDialogRequest& request, std::string* 
         // Saving appends to the file, so an existing file is no reason to ask.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     } else {
-        dialog.setWindowTitle(QStringLiteral("Open"));
+        dialog.setWindowTitle(request.title.empty() ? QStringLiteral("Open") : Q(request.title));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }

@@ -38,6 +38,7 @@ public:
     void CaptureChanged(HWND hwnd) override;
     void Help(HWND owner, const std::string& helpFile, UINT command, const std::string& key) override;
     void PlaySound(const std::string& path) override;
+    bool DecodeImage(const std::string& bytes, ImagePixels* out, std::string* why) override;  // qt_image.cpp
 
     // Input handlers report here whether they posted a message, which ends WaitForInput.
     void Posted(bool posted);

@@ -161,6 +161,8 @@ public:
     void CaptureChanged(HWND hwnd) override;
     void Help(HWND owner, const std::string& helpFile, UINT command, const std::string& key) override;
     void PlaySound(const std::string& path) override;
+    // PNG only (headless_image.cpp).
+    bool DecodeImage(const std::string& bytes, ImagePixels* out, std::string* why) override;
 
 private:
     void Add(Event e) { events_.push_back(std::move(e)); }

@@ -720,7 +720,7 @@ mergeInto(LibraryManager.library, {
   qw_file_dialog: function(json) {
     var req = JSON.parse(UTF8ToString(json));
     QW.answer = 0;
-    var m = QW.modal('files', req.save ? 'Save As' : 'Open'), d = m[0], body = m[1];
+    var m = QW.modal('files', req.title || (req.save ? 'Save As' : 'Open')), d = m[0], body = m[1];
     var dir = req.dir;
     var patterns = req.filters.map(function(f) { return f[1]; });
     var filter = Math.max(0, Math.min(patterns.length - 1, req.filterIndex - 1));
@@ -769,7 +769,16 @@ mergeInto(LibraryManager.library, {
     if (!req.save) {
       var upload = QW.el('input', 'upload');
       upload.type = 'file';
-      upload.accept = '.qui,.QUI';
+      // The extensions the filters name, in both cases (every file when one names all).
+      var exts = [];
+      patterns.forEach(function(p) {
+        p.split(';').forEach(function(one) {
+          if (one === '*.*' || one === '*') return;
+          var ext = one.replace(/^\*/, '');
+          [ext.toLowerCase(), ext.toUpperCase()].forEach(function(e) { if (exts.indexOf(e) < 0) exts.push(e); });
+        });
+      });
+      upload.accept = exts.join(',');
       upload.addEventListener('change', function() {
         var file = upload.files && upload.files[0];
         if (!file) return;
@@ -887,6 +896,43 @@ mergeInto(LibraryManager.library, {
     } catch (err) {
       QW.status('Could not offer ' + path + ' as a download.');
     }
+  },
+
+  // Decodes an image file's bytes with the browser's own decoders; the answer (IDOK, or
+  // IDCANCEL with the reason in answerText) arrives through qw_answer, the pixels (R, G,
+  // B, A bytes, unpremultiplied) through qw_image_pixels.
+  qw_decode_image__deps: ['$QW'],
+  qw_decode_image: function(ptr, len) {
+    QW.answer = 0;
+    QW.image = null;
+    function fail(why) { QW.answerText = why; QW.answer = 2; QW.notify(); }
+    try {
+      var blob = new Blob([HEAPU8.slice(ptr, ptr + len)]);
+      createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'}).then(function(bmp) {
+        try {
+          var c = document.createElement('canvas');
+          c.width = bmp.width;
+          c.height = bmp.height;
+          var ctx = c.getContext('2d', {willReadFrequently: true});
+          ctx.drawImage(bmp, 0, 0);
+          QW.image = {w: bmp.width, h: bmp.height, data: ctx.getImageData(0, 0, bmp.width, bmp.height).data};
+          bmp.close();
+          QW.answer = 1;
+          QW.notify();
+        } catch (e) {
+          fail('the browser could not read its pixels');
+        }
+      }, function() { fail('it is not an image the browser can read'); });
+    } catch (e) {
+      fail('it is not an image the browser can read');
+    }
+  },
+  qw_image_width: function() { return QW.image ? QW.image.w : 0; },
+  qw_image_height: function() { return QW.image ? QW.image.h : 0; },
+  qw_image_pixels__deps: ['$QW'],
+  qw_image_pixels: function(ptr) {
+    if (QW.image) HEAPU8.set(QW.image.data, ptr);
+    QW.image = null;
   },
 
   qw_game_ended__deps: ['$QW'],

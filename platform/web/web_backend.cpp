@@ -11,6 +11,7 @@
 #include "platform/accelerators.h"
 #include "platform/data_path.h"
 #include "platform/dialogs.h"
+#include "platform/image_file.h"
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/web/json_text.h"
@@ -39,6 +40,10 @@ int qw_sound_done();
 void qw_help(int quit, const char* topic);
 void qw_sync_storage();
 void qw_offer_download(const char* path);
+void qw_decode_image(const uint8_t* data, int size);
+int qw_image_width();
+int qw_image_height();
+void qw_image_pixels(uint8_t* rgba);
 }
 
 namespace platform::web {
@@ -114,7 +119,8 @@ std::string FileDialogJson(const FileDialogRequest& request) {
     }
     std::string out = "{\"save\":" + JsonBool(request.save) +
                       ",\"createPrompt\":" + JsonBool((request.flags & OFN_CREATEPROMPT) != 0) +
-                      ",\"dir\":" + JsonString(dir) + ",\"filterIndex\":" + std::to_string(request.filterIndex) +
+                      ",\"dir\":" + JsonString(dir) + ",\"title\":" + JsonString(request.title) +
+                      ",\"filterIndex\":" + std::to_string(request.filterIndex) +
                       ",\"filters\":[";
     for (size_t i = 0; i < request.filters.size(); ++i) {
         if (i) out += ",";
@@ -326,6 +332,32 @@ bool WebBackend::FileDialog(HWND, const FileDialogRequest& request, std::string*
     files_.Accept();
     qw_sync_storage();
     return !chosen->empty();
+}
+
+bool WebBackend::DecodeImage(const std::string& bytes, ImagePixels* out, std::string* why) {
+    Present();
+    qw_decode_image(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()));
+    int answer;
+    while ((answer = qw_answer()) == 0) Sleep();
+    if (answer != IDOK) {
+        std::vector<char> buf(256);
+        qw_answer_text(buf.data(), int(buf.size()));
+        if (why) *why = buf.data();
+        return false;
+    }
+    const int w = qw_image_width(), h = qw_image_height();
+    if (!ImageSizeAllowed(w, h, why)) return false;
+    // The browser hands its pixels over as R, G, B, A bytes.
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    qw_image_pixels(rgba.data());
+    out->width = w;
+    out->height = h;
+    out->argb.resize(size_t(w) * size_t(h));
+    for (size_t i = 0; i < out->argb.size(); ++i) {
+        const uint8_t* p = &rgba[i * 4];
+        out->argb[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+    return true;
 }
 
 void WebBackend::SetCursor(CursorShape shape) { qw_set_cursor(shape == CursorShape::Wait ? 1 : 0); }

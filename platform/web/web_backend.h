@@ -38,6 +38,8 @@ public:
     void CaptureChanged(HWND hwnd) override;
     void Help(HWND owner, const std::string& helpFile, UINT command, const std::string& key) override;
     void PlaySound(const std::string& path) override;
+    // Decodes in the browser (createImageBitmap, read back through a canvas).
+    bool DecodeImage(const std::string& bytes, ImagePixels* out, std::string* why) override;
 
     // From the page: the size of the area under the menu bar (device pixels) changed.
     void ViewResized(int width, int height);

@@ -65,10 +65,11 @@ def serve(directory):
 
 
 class Page:
-    def __init__(self, browser, touch=False):
+    def __init__(self, browser, touch=False, files_dir="."):
         self.b = browser
         self.touch = touch
         self.fingers = []
+        self.files_dir = os.path.abspath(files_dir)  # where upload-file finds its files
         rect = browser.evaluate("(function(){var c=document.getElementById('screen'),r=c.getBoundingClientRect();"
                                 "return [r.left, r.top, c.width, c.height, window.devicePixelRatio||1];})()")
         self.left, self.top, self.width, self.height, self.dpr = rect
@@ -276,6 +277,18 @@ class Page:
             self.b.wait_for("!document.querySelector('dialog.files')")
             self.idle()
             return
+        if verb == "upload-file":
+            # The page's own picker: the file from the computer (beside the gestures) is
+            # handed to its file input, as a player choosing it there does.
+            self.b.wait_for("!!document.querySelector('dialog.files input.upload')")
+            doc = self.b.send("DOM.getDocument", {"depth": 0})
+            node = self.b.send("DOM.querySelector", {"nodeId": doc["root"]["nodeId"],
+                                                     "selector": "dialog.files input.upload"})
+            self.b.send("DOM.setFileInputFiles", {"nodeId": node["nodeId"],
+                                                  "files": [os.path.join(self.files_dir, args[0])]})
+            self.b.wait_for("!document.querySelector('dialog.files')")
+            self.idle()
+            return
         if verb == "type":
             self.type_in_dialog(args[0], int(args[1]), args[2])
             return
@@ -352,7 +365,7 @@ def main():
         browser.wait_for("window.quiltoraFirstPaint > 0", timeout=60)
         browser.wait_for("!!document.querySelector('dialog[data-template=\"ABOUTDLG\"]')")
         first_paint = browser.evaluate("window.quiltoraFirstPaint")
-        page = Page(browser, touch=opts.touch)
+        page = Page(browser, touch=opts.touch, files_dir=os.path.dirname(opts.gestures))
         page.idle()
         page.check_layout()
         with open(opts.gestures) as f:
