@@ -26,6 +26,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
 #include "tests/support/desktop_app.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_folder.h"
 
 namespace pd = platform::desktop;
@@ -178,7 +179,8 @@ TEST(HelpViewer, MissingFileIsReportedInTheViewer) {
     App();
     auto dir = std::filesystem::temp_directory_path() / ("quiltora_help_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    setenv("QUILTORA_DATA_DIR", dir.c_str(), 1);
+    // Only for this case: a build without the source tree fallback finds its data through it.
+    quiltora_test::ScopedEnv data("QUILTORA_DATA_DIR", dir.string());
     pd::HelpViewer viewer;
     // A name that exists in no folder.
     viewer.ShowIndex("nohelp.hlp");

@@ -13,7 +13,13 @@ foreach(var XDG_STATE_HOME XDG_DATA_HOME XDG_CONFIG_HOME)
 endforeach()
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
-execute_process(COMMAND "${BINARY}" --gtest_shuffle
+# One fixed order by default, so that a run can be repeated; QUILTORA_SHUFFLE_SEED picks
+# another (0: a new one each run, as GoogleTest chooses).
+set(seed 1)
+if(DEFINED ENV{QUILTORA_SHUFFLE_SEED})
+  set(seed "$ENV{QUILTORA_SHUFFLE_SEED}")
+endif()
+execute_process(COMMAND "${BINARY}" --gtest_shuffle --gtest_random_seed=${seed}
   WORKING_DIRECTORY "${FOLDER}" RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
 file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE "${home}" "${home}/*")
 file(REMOVE_RECURSE "${home}")
