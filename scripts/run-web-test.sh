@@ -52,4 +52,12 @@ play page_controls || status=1
 echo "browser test: Import Figure... through the page's file picker, reload"
 mkdir -p "$work/import_figure" && cp tests/web/house.png "$work/import_figure/"
 play import_figure --compare-file ANIMALS.QUI || status=1
+echo "browser test: two tabs: a file brought into one survives play in the other and a reload"
+play take_drag_turn --two-tabs || status=1
+echo "browser test: the storage full: the game plays on and says its files cannot be kept"
+play take_drag_turn --full-storage || status=1
+echo "browser test: the page served without its wasm says what failed"
+play take_drag_turn --missing index.wasm || status=1
+echo "browser test: the page served without its data says what failed"
+play take_drag_turn --missing index.data || status=1
 exit $status
