@@ -115,8 +115,12 @@ def two_tabs(opts, chromium):
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     name = "TWOTABS.QUI"
     try:
+        # Both tabs open first: the second reads the storage before the upload below.
         first = browser.open_page(url)
         a = wait_for_game(browser)
+        second = browser.open_page(url)
+        b = wait_for_game(browser)
+        browser.use_tab(first)
         a.play("dialog ABOUTDLG 1")
         # File, Open: a file from the computer (the bytes of a bundled one, by a new name).
         a.play("menu 85")
@@ -135,10 +139,9 @@ def two_tabs(opts, chromium):
         uploaded = read_player_file(browser, name)
         if not uploaded:
             raise BrowserError("the upload did not reach the player's folder")
-        # The second tab, opened now, plays on: the gestures given, then Page Down (the
-        # figure left keeps its pieces: a write).
-        second = browser.open_page(url)
-        b = wait_for_game(browser)
+        # The second tab plays on: the gestures given, then Page Down (the figure left
+        # keeps its pieces: a write).
+        browser.use_tab(second)
         with open(opts.gestures) as f:
             for line in f:
                 b.play(line)
