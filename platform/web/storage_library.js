@@ -187,7 +187,7 @@ mergeInto(LibraryManager.library, {
                     'Reload this page to see them.');
         };
       }
-      QS.load(function() { setTimeout(wakeUp, 0); });
+      QS.load(function() { window.quiltoraStorageReady = performance.now(); setTimeout(wakeUp, 0); });
     });
   },
 

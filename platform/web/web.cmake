@@ -42,6 +42,9 @@ list(JOIN web_sound_names "," web_sound_names)
 target_compile_definitions(quiltoras PRIVATE QUILTORA_WEB_SOUNDS="${web_sound_names}")
 
 target_link_options(quiltoras PRIVATE
+  # Optimised for size at the link (Asyncify's rewrites make the wasm large): the page
+  # loads faster, and drawing is no slower to be seen.
+  -Oz
   # The game's loops block (GetMessage, DialogBox, MessageBox); Asyncify suspends the wasm
   # stack in the back end's waits so the browser runs on, and the game code stays as it is.
   -sASYNCIFY
