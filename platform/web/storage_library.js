@@ -20,6 +20,9 @@ mergeInto(LibraryManager.library, {
     channel: null,
     tab: '',           // this tab's name, in every version it writes (set at the start)
     count: 0,
+    records: [],       // [path, bytes, version] read from the storage, until the game starts
+    loaded: false,
+    ready: null,       // the game's wake-up, waiting for the read to end
     writing: false,  // a write under way
     again: false,    // more to write once it ends
 
@@ -28,10 +31,17 @@ mergeInto(LibraryManager.library, {
       QS.said[kind] = true;
       var box = document.getElementById('storage-notice');
       if (!box) {
+        // Over a corner of the board, so that the board keeps its size and place; the
+        // player puts it away with its button.
         box = document.createElement('div');
         box.id = 'storage-notice';
-        var status = document.getElementById('status');
-        status.parentNode.insertBefore(box, status);
+        var close = document.createElement('button');
+        close.className = 'close';
+        close.textContent = '\u00D7';
+        close.title = 'Close';
+        close.addEventListener('click', function() { box.remove(); });
+        box.appendChild(close);
+        (document.getElementById('area') || document.body).appendChild(box);
       }
       var line = document.createElement('div');
       line.className = 'notice-' + kind;
@@ -90,21 +100,39 @@ mergeInto(LibraryManager.library, {
           var c = cursor.result;
           if (!c) return;
           any = true;
-          try { QS.writeLocal(c.key, c.value.data); QS.known[c.key] = c.value.version; } catch (e) {}
+          QS.records.push([c.key, c.value.data, c.value.version]);
           c.continue();
         };
         tx.oncomplete = function() {
           QS.db = db;
           if (any || !fresh) { end(); return; }
           QS.olderFolder(function(files) {
-            for (var rel in files) {
-              try { QS.writeLocal(rel, files[rel]); QS.dirty[rel] = true; } catch (e) {}
-            }
+            for (var rel in files) QS.records.push([rel, files[rel], undefined]);
             end();
           });
         };
         tx.onerror = function(e) { if (e.preventDefault) e.preventDefault(); QS.cannotKeep('The browser storage could not be read'); end(); };
       };
+    },
+    start: function() {
+      QS.tab = Date.now().toString(36) + Math.random().toString(36).slice(2);
+      try {
+        if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
+      } catch (e) {}
+      if (window.BroadcastChannel) {
+        QS.channel = new BroadcastChannel('quiltoras-player');
+        QS.channel.onmessage = function(e) {
+          if (!e.data || e.data.tab === QS.tab) return;
+          QS.notice('other-tab', 'The game is open in another tab too, and files or progress changed there. ' +
+                    'Reload this page to see them.');
+        };
+      }
+      QS.load(function() {
+        QS.loaded = true;
+        var ready = QS.ready;
+        QS.ready = null;
+        if (ready) ready();
+      });
     },
     // Writes the dirty files (and removals) over the versions this tab knows.
     // One write at a time, so that each reads the versions the one before left.
@@ -171,23 +199,27 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The storage is read while the wasm and the data are still loading (it is ready
+  // sooner); the game's start waits for the read to end, then takes the files.
+  $QS__postset: 'QS.start();',
   qw_mount_storage__deps: ['$QS'],
   qw_mount_storage: function() {
     return Asyncify.handleSleep(function(wakeUp) {
-      FS.mkdirTree(QS.root);
-      QS.tab = Date.now().toString(36) + Math.random().toString(36).slice(2);
-      try {
-        if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
-      } catch (e) {}
-      if (window.BroadcastChannel) {
-        QS.channel = new BroadcastChannel('quiltoras-player');
-        QS.channel.onmessage = function(e) {
-          if (!e.data || e.data.tab === QS.tab) return;
-          QS.notice('other-tab', 'The game is open in another tab too, and files or progress changed there. ' +
-                    'Reload this page to see them.');
-        };
+      function mount() {
+        FS.mkdirTree(QS.root);
+        QS.records.forEach(function(r) {
+          try {
+            QS.writeLocal(r[0], r[1]);
+            if (r[2] === undefined) QS.dirty[r[0]] = true;  // from the older storage: written anew
+            else QS.known[r[0]] = r[2];
+          } catch (e) {}
+        });
+        QS.records = [];
+        window.quiltoraStorageReady = performance.now();
+        setTimeout(wakeUp, 0);
       }
-      QS.load(function() { window.quiltoraStorageReady = performance.now(); setTimeout(wakeUp, 0); });
+      if (QS.loaded) mount();
+      else QS.ready = mount;
     });
   },
 

@@ -505,7 +505,7 @@ def main():
                 raise BrowserError("the game never took input while a sound played: each sound held it up")
         if opts.full_storage:
             browser.wait_for("!!document.querySelector('#storage-notice .notice-unkept')", timeout=10)
-            unkept = browser.evaluate("document.querySelector('#storage-notice').textContent")
+            unkept = browser.evaluate("document.querySelector('#storage-notice .notice-unkept').textContent")
         sounds_started = browser.evaluate("window.quiltoraSoundsStarted()")
         steps = browser.evaluate("window.quiltoraDragSteps")
         kept = None
