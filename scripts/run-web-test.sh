@@ -29,7 +29,8 @@ status=0
 # game's current folder (with the bundled picture files in it, as the page has them).
 play() {
   local name=$1; shift
-  local dir="$work/$name"
+  local dir
+  dir=$(mktemp -d "$work/$name.XXXX")  # a fresh folder each time: no state left by an earlier run
   mkdir -p "$dir"
   cp data/pictures/*.QUI "$dir/"
   python3 tests/web/play_in_browser.py build-web "tests/web/$name.gestures" build/play_gestures "$dir" \
