@@ -31,8 +31,9 @@ play() {
   local name=$1; shift
   local dir
   dir=$(mktemp -d "$work/$name.XXXX")  # a fresh folder each time: no state left by an earlier run
-  mkdir -p "$dir"
   cp data/pictures/*.QUI "$dir/"
+  # What a script needs besides (prepared in "$work/NAME" before it runs).
+  if [ -d "$work/$name" ]; then cp -r "$work/$name/." "$dir/"; fi
   python3 tests/web/play_in_browser.py build-web "tests/web/$name.gestures" build/play_gestures "$dir" \
     --out "build-web/test-frames/$name" "$@"
 }
