@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -43,6 +44,23 @@ void CopyBundledPictures(const std::filesystem::path& to) {
     std::filesystem::create_directory_symlink(to, std::filesystem::path(kDataDir) / "pictures", ec);
 }
 
+// The game's sounds stay on the server until Sound plays one (the page fetches it then);
+// empty stand-ins by their names let the game find them where it looks.
+void MarkServedSounds() {
+#ifdef QUILTORA_WEB_SOUNDS
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::path(kDataDir) / "sounds";
+    std::filesystem::create_directories(dir, ec);
+    std::string names = QUILTORA_WEB_SOUNDS;
+    for (size_t start = 0; start < names.size();) {
+        size_t end = names.find(',', start);
+        if (end == std::string::npos) end = names.size();
+        if (end > start) std::ofstream(dir / names.substr(start, end - start));
+        start = end + 1;
+    }
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +72,7 @@ int main(int argc, char** argv) {
     setenv("XDG_STATE_HOME", (std::string(kPlayerHome) + "/.local/state").c_str(), 1);
     std::filesystem::path pictures = std::filesystem::path(kPlayerHome) / "pictures";
     CopyBundledPictures(pictures);
+    MarkServedSounds();
     if (chdir(pictures.c_str()) != 0) chdir(kPlayerHome);
 
     platform::web::WebBackend backend(kPlayerHome);

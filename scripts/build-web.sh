@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser version into build-web/ with Debian's Emscripten: the page, its
-# wasm and JavaScript, the preloaded data and the help page. Needs the native build's
+# wasm and JavaScript (optimised for size: it loads faster), the preloaded data and the help page. Needs the native build's
 # make_font_table (built here too) for the glyphs of the text.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +20,6 @@ cmake --build build -j"$jobs" --target make_font_table >/dev/null
 mkdir -p build-web
 build/make_font_table build-web/font_table.inc
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DQUILTORA_FONT_TABLE="$PWD/build-web/font_table.inc" >/dev/null
 cmake --build build-web -j"$jobs"

@@ -29,9 +29,11 @@ status=0
 # game's current folder (with the bundled picture files in it, as the page has them).
 play() {
   local name=$1; shift
-  local dir="$work/$name"
-  mkdir -p "$dir"
+  local dir
+  dir=$(mktemp -d "$work/$name.XXXX")  # a fresh folder each time: no state left by an earlier run
   cp data/pictures/*.QUI "$dir/"
+  # What a script needs besides (prepared in "$work/NAME" before it runs).
+  if [ -d "$work/$name" ]; then cp -r "$work/$name/." "$dir/"; fi
   python3 tests/web/play_in_browser.py build-web "tests/web/$name.gestures" build/play_gestures "$dir" \
     --out "build-web/test-frames/$name" "$@"
 }
@@ -52,4 +54,12 @@ play page_controls || status=1
 echo "browser test: Import Figure... through the page's file picker, reload"
 mkdir -p "$work/import_figure" && cp tests/web/house.png "$work/import_figure/"
 play import_figure --compare-file ANIMALS.QUI || status=1
+echo "browser test: two tabs: a file brought into one survives play in the other and a reload"
+play take_drag_turn --two-tabs || status=1
+echo "browser test: the storage full: the game plays on and says its files cannot be kept"
+play take_drag_turn --full-storage || status=1
+echo "browser test: the page served without its wasm says what failed"
+play take_drag_turn --missing index.wasm || status=1
+echo "browser test: the page served without its data says what failed"
+play take_drag_turn --missing index.data || status=1
 exit $status

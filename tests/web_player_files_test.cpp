@@ -53,7 +53,17 @@ struct Change {
     const char* name;
     void (*apply)(PlayerFolder&);
     bool picture;  // reported as a picture file to offer back
+    // The one file to write into the storage, and the one to remove from it ("" none):
+    // a file left alone is never written, so another tab's copy of it stays.
+    const char* written;
+    const char* removed;
 };
+
+std::string Names(const std::vector<std::string>& paths) {
+    std::string names;
+    for (const std::string& p : paths) names += (names.empty() ? "" : " ") + fs::path(p).filename().string();
+    return names;
+}
 
 class EveryChange : public PlayerFolder, public ::testing::WithParamInterface<Change> {};
 
@@ -68,27 +78,35 @@ TEST_P(EveryChange, IsReportedOnceAndPictureFilesByName) {
     } else {
         EXPECT_TRUE(c.pictures.empty());
     }
+    EXPECT_EQ(Names(c.written), GetParam().written);
+    EXPECT_EQ(Names(c.removed), GetParam().removed);
     FolderChanges again = files.Look();
     EXPECT_FALSE(again.any);
     EXPECT_TRUE(again.pictures.empty());
+    EXPECT_TRUE(again.written.empty());
+    EXPECT_TRUE(again.removed.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folder, EveryChange,
     ::testing::Values(
-        Change{"PictureAppended", [](PlayerFolder& f) { f.Write("ANIMALS.QUI", "seven pieces and more"); }, true},
-        Change{"PictureRewrittenAtTheSameLength", [](PlayerFolder& f) { f.Touch("ANIMALS.QUI"); }, true},
+        Change{"PictureAppended", [](PlayerFolder& f) { f.Write("ANIMALS.QUI", "seven pieces and more"); }, true,
+               "ANIMALS.QUI", ""},
+        Change{"PictureRewrittenAtTheSameLength", [](PlayerFolder& f) { f.Touch("ANIMALS.QUI"); }, true, "ANIMALS.QUI",
+               ""},
         Change{"PictureRemovedAndAnotherMadeByThatName",
                [](PlayerFolder& f) {
                    fs::remove(f.root / "ANIMALS.QUI");
                    f.Write("ANIMALS.QUI", "other bytes!");
                    f.Touch("ANIMALS.QUI");
                },
-               true},
+               true, "ANIMALS.QUI", ""},
         Change{"ProgressWrittenInASubfolder",
-               [](PlayerFolder& f) { f.Write(".local/share/quiltoras/progress", "12"); }, false},
-        Change{"PictureRemoved", [](PlayerFolder& f) { fs::remove(f.root / "ANIMALS.QUI"); }, false},
-        Change{"OtherFileAdded", [](PlayerFolder& f) { f.Write("notes.txt", "x"); }, false}),
+               [](PlayerFolder& f) { f.Write(".local/share/quiltoras/progress", "12"); }, false,
+               "progress", ""},
+        Change{"PictureRemoved", [](PlayerFolder& f) { fs::remove(f.root / "ANIMALS.QUI"); }, false, "",
+               "ANIMALS.QUI"},
+        Change{"OtherFileAdded", [](PlayerFolder& f) { f.Write("notes.txt", "x"); }, false, "notes.txt", ""}),
     [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerFolder, ANewPictureFileInEitherLetterCaseIsReported) {

@@ -33,11 +33,16 @@ FolderChanges PlayerFiles::Look() {
         auto old = seen_.find(path);
         if (old == seen_.end() || old->second != entry) {
             changes.any = true;
+            changes.written.push_back(path);
             if (IsPictureFile(it->path())) changes.pictures.push_back(path);
         }
         now.emplace(std::move(path), entry);
     }
-    if (now.size() != seen_.size()) changes.any = true;  // something was removed
+    for (const auto& [path, entry] : seen_)
+        if (!now.count(path)) {
+            changes.any = true;
+            changes.removed.push_back(path);
+        }
     seen_ = std::move(now);
     return changes;
 }

@@ -13,6 +13,10 @@ namespace platform::web {
 struct FolderChanges {
     bool any = false;                   // something was written, added or removed
     std::vector<std::string> pictures;  // picture files (*.QUI) written or added
+    // Every file written or added, and every file removed: the storage is written file
+    // by file, so that another tab's files, which this one never saw, stay as they are.
+    std::vector<std::string> written;
+    std::vector<std::string> removed;
 };
 
 class PlayerFiles {

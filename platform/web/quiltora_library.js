@@ -6,7 +6,7 @@
 // stack with Asyncify until an input event wakes it, so the browser keeps running.
 
 mergeInto(LibraryManager.library, {
-  $QW__deps: ['$FS', '$IDBFS'],
+  $QW__deps: ['$FS'],
   $QW: {
     wake: null,      // Asyncify's wake-up of a qw_wait in progress
     forInput: false, // that wait is the message loop's
@@ -19,7 +19,10 @@ mergeInto(LibraryManager.library, {
     scale: 1,        // CSS pixels per board pixel
     firstPaint: 0,
     audio: null,
-    soundDone: true,
+    buffers: {},     // sound -> promise of its decoded samples
+    sounding: 0,     // sounds asked for and not yet at their end
+    source: null,    // the sound playing
+    sourceDone: null,
     help: null,
     menuOpen: null,
 
@@ -388,6 +391,8 @@ mergeInto(LibraryManager.library, {
     window.quiltoraTouchSettled = QW.touchSettled;
     window.quiltoraDragSteps = [];
     window.quiltoraSoundsStarted = function() { return QW.soundsStarted; };
+    window.quiltoraSoundsPending = function() { return QW.sounding || 0; };
+    window.quiltoraIdleWhileSounding = false;
     window.quiltoraStorageWritten = function() { return QW.syncing === 0 && window.quiltoraIdle(); };
     window.addEventListener('blur', function() { if (Module._qw_lose_capture()) QW.notify(); });
     // Keys as virtual-key codes: the game's accelerator tables (and Esc and Enter in its
@@ -472,6 +477,8 @@ mergeInto(LibraryManager.library, {
   // dialog or a sound waiting for its end).
   qw_wait: function(forInput) {
     QW.forInput = !!forInput;
+    // For the browser test: the game took input while a sound was still to play.
+    if (forInput && QW.sounding) window.quiltoraIdleWhileSounding = true;
     return Asyncify.handleSleep(function(wakeUp) {
       if (QW.moveStart) {
         window.quiltoraDragSteps.push(performance.now() - QW.moveStart);
@@ -483,18 +490,6 @@ mergeInto(LibraryManager.library, {
         return;
       }
       QW.wake = wakeUp;
-    });
-  },
-
-  qw_mount_storage__deps: ['$QW'],
-  qw_mount_storage: function() {
-    return Asyncify.handleSleep(function(wakeUp) {
-      FS.mkdir('/home/player');
-      FS.mount(IDBFS, {}, '/home/player');
-      FS.syncfs(true, function(err) {
-        if (err) QW.status('The browser storage could not be read: files live only until the page is left.');
-        wakeUp();
-      });
     });
   },
 
@@ -824,36 +819,47 @@ mergeInto(LibraryManager.library, {
     nameBox.focus();
   },
 
-  // Plays wave data through Web Audio; qw_sound_done turns true at its end, or at once
-  // when the browser has no audio or cannot decode it.
+  // Plays a sound through Web Audio and returns at once: the game goes on while it plays,
+  // and a new sound cuts the one before short. The game's own sounds are fetched from the
+  // server the first time Sound plays one (the page loads none at the start); any other
+  // file comes from the page's files.
   qw_play_sound__deps: ['$QW'],
-  qw_play_sound: function(ptr, len) {
-    QW.soundDone = false;
-    function done() { QW.soundDone = true; QW.notify(); }
+  qw_play_sound: function(pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    var Ctx = window.AudioContext || window.webkitAudioContext;
+    if (!Ctx) return;
     try {
-      if (!QW.audio) {
-        var Ctx = window.AudioContext || window.webkitAudioContext;
-        if (!Ctx) { done(); return; }
-        QW.audio = new Ctx();
-      }
-      var ctx = QW.audio;
-      if (ctx.state === 'suspended') ctx.resume();
-      var bytes = HEAPU8.slice(ptr, ptr + len).buffer;
-      ctx.decodeAudioData(bytes, function(buffer) {
-        if (ctx.state !== 'running') { done(); return; }
-        var src = ctx.createBufferSource();
-        src.buffer = buffer;
-        src.connect(ctx.destination);
-        var guard = setTimeout(done, buffer.duration * 1000 + 500);
-        src.onended = function() { clearTimeout(guard); done(); };
-        src.start();
-        QW.soundsStarted++;
-      }, done);
-    } catch (e) {
-      done();
+      if (!QW.audio) QW.audio = new Ctx();
+    } catch (e) { return; }
+    var ctx = QW.audio;
+    if (ctx.state === 'suspended') ctx.resume();
+    var bundled = /^\/data\/sounds\/([^\/]+)$/.exec(path);
+    var key = bundled ? 'sounds/' + bundled[1] : path;
+    QW.sounding++;
+    function settle() { QW.sounding--; }
+    function play(buffer) {
+      if (!buffer || ctx.state !== 'running') { settle(); return; }
+      if (QW.source) { try { QW.source.onended = null; QW.source.stop(); } catch (e) {} QW.sourceDone(); }
+      var src = ctx.createBufferSource();
+      src.buffer = buffer;
+      src.connect(ctx.destination);
+      QW.source = src;
+      QW.sourceDone = function() { if (QW.source === src) QW.source = null; settle(); };
+      src.onended = function() { QW.sourceDone(); };
+      src.start();
+      QW.soundsStarted++;
     }
+    if (!QW.buffers[key]) {
+      var bytes = bundled
+        ? fetch(key).then(function(r) { if (!r.ok) throw new Error(key); return r.arrayBuffer(); })
+        : Promise.resolve().then(function() { return FS.readFile(path).slice().buffer; });
+      QW.buffers[key] = bytes.then(function(b) {
+        return new Promise(function(ok, bad) { ctx.decodeAudioData(b, ok, bad); });
+      });
+      QW.buffers[key].catch(function() { delete QW.buffers[key]; });
+    }
+    QW.buffers[key].then(play, function() { settle(); });
   },
-  qw_sound_done: function() { return QW.soundDone ? 1 : 0; },
 
   // Help: the help file as a page of its own, at the topic asked for.
   qw_help__deps: ['$QW'],
@@ -868,16 +874,6 @@ mergeInto(LibraryManager.library, {
     var w = window.open(url, 'quiltoras-help');
     if (w) { QW.help = w; try { w.location.hash = topic; } catch (e) {} }
     else QW.status('The help page was blocked: open help.html#' + topic);
-  },
-
-  // Writes the player's folder out to IndexedDB.
-  qw_sync_storage__deps: ['$QW'],
-  qw_sync_storage: function() {
-    QW.syncing++;
-    FS.syncfs(false, function(err) {
-      QW.syncing--;
-      if (err) QW.status('Could not write to the browser storage.');
-    });
   },
 
   // A picture file the game wrote goes back to the player as a download.

@@ -21,7 +21,7 @@ target_link_libraries(quiltoras PRIVATE quiltora_game quiltora_web)
 
 # What the page preloads: the data the game reads, without the figure sources and sheets.
 set(web_preload "")
-foreach(dir bitmaps sounds help)
+foreach(dir bitmaps help)
   list(APPEND web_preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/${dir}@/data/${dir}")
 endforeach()
 file(GLOB web_pictures ${PROJECT_SOURCE_DIR}/data/pictures/*.QUI)
@@ -31,7 +31,20 @@ foreach(pic ${web_pictures})
   list(APPEND web_preload "SHELL:--preload-file ${pic}@/data/bundled-pictures/${name}")
 endforeach()
 
+# The sounds are served beside the page, fetched when Sound first plays one.
+file(GLOB web_sounds ${PROJECT_SOURCE_DIR}/data/sounds/*.wav)
+set(web_sound_names "")
+foreach(snd ${web_sounds})
+  get_filename_component(name ${snd} NAME)
+  list(APPEND web_sound_names ${name})
+endforeach()
+list(JOIN web_sound_names "," web_sound_names)
+target_compile_definitions(quiltoras PRIVATE QUILTORA_WEB_SOUNDS="${web_sound_names}")
+
 target_link_options(quiltoras PRIVATE
+  # Optimised for size at the link (Asyncify's rewrites make the wasm large): the page
+  # loads faster, and drawing is no slower to be seen.
+  -Oz
   # The game's loops block (GetMessage, DialogBox, MessageBox); Asyncify suspends the wasm
   # stack in the back end's waits so the browser runs on, and the game code stays as it is.
   -sASYNCIFY
@@ -45,15 +58,26 @@ target_link_options(quiltoras PRIVATE
   # Debian's emcc hands htmlmin its options wrongly; the page is small anyway.
   -sMINIFY_HTML=0
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','FS']"
-  -lidbfs.js
   "SHELL:--js-library ${web_dir}/quiltora_library.js"
+  "SHELL:--js-library ${web_dir}/storage_library.js"
   "SHELL:--shell-file ${web_dir}/shell.html"
   ${web_preload})
 set_property(TARGET quiltoras APPEND PROPERTY LINK_DEPENDS
-  ${web_dir}/quiltora_library.js ${web_dir}/shell.html)
+  ${web_dir}/quiltora_library.js ${web_dir}/storage_library.js ${web_dir}/shell.html
+  ${web_dir}/manifest.webmanifest ${web_dir}/service_worker.js)
 
 # The help as a page of its own, and the icon the dialogs show.
 add_custom_command(TARGET quiltoras POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/help/quiltora.hlp ${CMAKE_BINARY_DIR}/help.html
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/icons/hicolor/32x32/apps/quiltoras.png
-          ${CMAKE_BINARY_DIR}/quiltoras.png)
+          ${CMAKE_BINARY_DIR}/quiltoras.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/icons/hicolor/256x256/apps/quiltoras.png
+          ${CMAKE_BINARY_DIR}/quiltoras-256.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/icons/hicolor/scalable/apps/quiltoras.svg
+          ${CMAKE_BINARY_DIR}/quiltoras.svg
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/data/sounds ${CMAKE_BINARY_DIR}/sounds
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/manifest.webmanifest ${web_dir}/service_worker.js ${CMAKE_BINARY_DIR}/
+  # Served compressed: a .gz beside each of the page's files (scripts/serve-web.py sends it).
+  COMMAND gzip -9 -k -f -n index.html index.js index.wasm index.data help.html service_worker.js
+          manifest.webmanifest quiltoras.svg
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

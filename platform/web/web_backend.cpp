@@ -35,10 +35,9 @@ void qw_answer_text(char* buf, int size);
 void qw_edit_text(char* buf, int size);
 void qw_message_box(const char* text, const char* caption, int style);
 void qw_file_dialog(const char* json);
-void qw_play_sound(const uint8_t* data, int size);
-int qw_sound_done();
+void qw_play_sound(const char* path);
 void qw_help(int quit, const char* topic);
-void qw_sync_storage();
+void qw_store_files(const char* written, const char* removed);
 void qw_offer_download(const char* path);
 void qw_decode_image(const uint8_t* data, int size);
 int qw_image_width();
@@ -301,7 +300,17 @@ void WebBackend::KeepPlayerFiles() {
     filesMayChange_ = false;
     FolderChanges changes = files_.Look();
     for (const std::string& path : changes.pictures) qw_offer_download(path.c_str());
-    if (changes.any) qw_sync_storage();
+    StoreFiles(changes);
+}
+
+void WebBackend::StoreFiles(const FolderChanges& changes) {
+    if (!changes.any) return;
+    auto lines = [](const std::vector<std::string>& paths) {
+        std::string text;
+        for (const std::string& p : paths) text += p + "\n";
+        return text;
+    };
+    qw_store_files(lines(changes.written).c_str(), lines(changes.removed).c_str());
 }
 
 bool WebBackend::WaitForInput() {
@@ -328,9 +337,8 @@ bool WebBackend::FileDialog(HWND, const FileDialogRequest& request, std::string*
     std::vector<char> buf(1024);
     qw_answer_text(buf.data(), int(buf.size()));
     *chosen = buf.data();
-    // A file brought in from the computer is the player's already: nothing to offer back.
-    files_.Accept();
-    qw_sync_storage();
+    // A file brought in from the computer is the player's already: kept, not offered back.
+    StoreFiles(files_.Look());
     return !chosen->empty();
 }
 
@@ -373,12 +381,10 @@ void WebBackend::Help(HWND, const std::string&, UINT command, const std::string&
 
 void WebBackend::PlaySound(const std::string& path) {
     std::string file = path.empty() ? FindDataFile("sounds/default.wav") : path;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.empty()) return;
+    if (file.empty()) return;
     Present();
-    qw_play_sound(data.data(), int(data.size()));
-    while (!qw_sound_done()) Sleep();
+    // The page plays it and the game goes on: a click is answered while its sound plays.
+    qw_play_sound(file.c_str());
 }
 
 }  // namespace platform::web

@@ -58,6 +58,8 @@ private:
     void Sleep(bool forInput = false);
     // Writes the storage out after a change, and offers saved picture files as downloads.
     void KeepPlayerFiles();
+    // Writes the changed files, and only those, into the browser's storage.
+    void StoreFiles(const FolderChanges& changes);
 
     HWND main_ = 0;
     Placement placement_;

@@ -110,10 +110,12 @@ class Browser:
                 return answer.get("result", {})
             self.events.append(answer)
 
-    def open_page(self, url, size=None, touch=False, scale=1):
-        """size: (width, height) of the page in CSS pixels, shown at `scale` device pixels
-        each; touch: a touch screen (a phone's or a tablet's page), fingers through
-        Input.dispatchTouchEvent."""
+    def open_page(self, url, size=None, touch=False, scale=1, init_script=None):
+        """Opens url in a new tab, which becomes the one commands go to; returns its
+        session (give it to use_tab to come back to this tab). size: (width, height) of
+        the page in CSS pixels, shown at `scale` device pixels each; touch: a touch screen
+        (a phone's or a tablet's page), fingers through Input.dispatchTouchEvent.
+        init_script runs in the page before any of its own scripts, at every load."""
         target = self.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
@@ -124,7 +126,13 @@ class Browser:
                                                              "deviceScaleFactor": scale, "mobile": touch})
         if touch:
             self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        if init_script:
+            self.send("Page.addScriptToEvaluateOnNewDocument", {"source": init_script})
         self.send("Page.navigate", {"url": url})
+        return self.session
+
+    def use_tab(self, session):
+        self.session = session
 
     def evaluate(self, expression, timeout=30):
         result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,

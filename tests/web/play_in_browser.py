@@ -52,16 +52,126 @@ def write_png(path, width, height, rgb):
                 + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-def serve(directory):
-    class Handler(http.server.SimpleHTTPRequestHandler):
-        extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
+def serve(directory, missing=()):
+    # The page as ./play --web serves it: compressed, from the .gz files beside the others.
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+    import serve_web
+    return serve_web.start(directory, missing=missing)
 
-        def log_message(self, *args):
-            pass
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=directory))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+# Every write into IndexedDB fails as it does with the storage full.
+FULL_STORAGE = """(function(){
+  var put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function() {
+    throw new DOMException('The storage is full (the browser test)', 'QuotaExceededError');
+  };
+})();"""
+
+
+def read_player_file(browser, name):
+    data = browser.evaluate(
+        "(function(){try{var b=Module.FS.readFile('/home/player/pictures/' + %s);}catch(e){return null;}var s='';"
+        "for(var i=0;i<b.length;i++)s+=String.fromCharCode(b[i]);return btoa(s);})()" % json.dumps(name))
+    return None if data is None else base64.b64decode(data)
+
+
+def wait_for_game(browser):
+    browser.wait_for("window.quiltoraFirstPaint > 0", timeout=60)
+    browser.wait_for("!!document.querySelector('dialog[data-template=\"ABOUTDLG\"]')")
+    page = Page(browser)
+    page.idle()
+    return page
+
+
+def missing_file(opts, chromium):
+    """The page served without one of its files must say what failed, not stay on
+    "Loading..." for ever."""
+    server = serve(opts.page_dir, missing=(opts.missing,))
+    browser = Browser(chromium)
+    try:
+        browser.open_page("http://127.0.0.1:%d/index.html" % server.server_address[1])
+        try:
+            browser.wait_for("!!document.getElementById('load-failure')", timeout=30)
+        except BrowserError:
+            print("browser test: FAILED: without %s the page shows %r and no word of what failed"
+                  % (opts.missing, browser.evaluate("document.getElementById('status').textContent")))
+            return 1
+        text = browser.evaluate("document.getElementById('load-failure').textContent")
+    finally:
+        browser.close()
+        server.shutdown()
+    if opts.missing not in text:
+        print("browser test: FAILED: without %s the page says %r" % (opts.missing, text))
+        return 1
+    print("browser test: PASSED: without %s the page says: %s" % (opts.missing, text.split(".\n")[0].split(". ")[0]))
+    return 0
+
+
+def two_tabs(opts, chromium):
+    """A picture file brought into one tab survives another tab's play and a reload of the
+    first: each tab writes only the files it changed, over the versions it read."""
+    server = serve(opts.page_dir)
+    browser = Browser(chromium)
+    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+    name = "TWOTABS.QUI"
+    try:
+        # Both tabs open first: the second reads the storage before the upload below.
+        first = browser.open_page(url)
+        a = wait_for_game(browser)
+        second = browser.open_page(url)
+        b = wait_for_game(browser)
+        browser.use_tab(first)
+        a.play("dialog ABOUTDLG 1")
+        # File, Open: a file from the computer (the bytes of a bundled one, by a new name).
+        a.play("menu 85")
+        browser.wait_for("!!document.querySelector('dialog.files input.upload')")
+        browser.evaluate(
+            "(function(){var b=Module.FS.readFile('/home/player/pictures/SHAPES.QUI');"
+            "var t=new DataTransfer();t.items.add(new File([b], %s));"
+            "var u=document.querySelector('dialog.files input.upload');u.files=t.files;"
+            "u.dispatchEvent(new Event('change'));})()" % json.dumps(name))
+        browser.wait_for("!document.querySelector('dialog.files')")
+        a.idle()
+        # Its first figure, chosen in Select Picture.
+        if browser.evaluate("!!document.querySelector('dialog[data-template=\"SELPIC\"]')"):
+            a.play("dialog SELPIC 1")
+        browser.wait_for("window.quiltoraStorageWritten()")
+        uploaded = read_player_file(browser, name)
+        if not uploaded:
+            raise BrowserError("the upload did not reach the player's folder")
+        # The second tab plays on: the gestures given, then Page Down (the figure left
+        # keeps its pieces: a write).
+        browser.use_tab(second)
+        with open(opts.gestures) as f:
+            for line in f:
+                b.play(line)
+        b.play("key %d" % 0x22)
+        browser.wait_for("window.quiltoraStorageWritten()")
+        print("browser test: the second tab wrote %s" % browser.evaluate("JSON.stringify(window.quiltoraStored||[])"))
+        browser.use_tab(first)
+        browser.wait_for("!!document.querySelector('#storage-notice .notice-other-tab')", timeout=10)
+        browser.send("Page.reload")
+        time.sleep(0.2)
+        wait_for_game(browser)
+        kept = read_player_file(browser, name)
+        del second
+    except BrowserError as e:
+        print("browser test: FAILED: %s" % e)
+        print("  page: dialogs open: %s" % browser.evaluate(
+            "Array.from(document.querySelectorAll('dialog[open]')).map(function(d){return d.className+' '+d.textContent}).join(', ')"))
+        for line in browser.console()[-20:]:
+            print("  page: " + line)
+        return 1
+    finally:
+        browser.close()
+        server.shutdown()
+    if kept != uploaded:
+        print("browser test: FAILED: after play in the other tab and a reload, %s %s"
+              % (name, "is gone" if kept is None else "holds %d bytes, not %d" % (len(kept), len(uploaded))))
+        return 1
+    print("browser test: PASSED: %s, brought into one tab, kept its %d bytes through play in another and a reload"
+          % (name, len(uploaded)))
+    return 0
 
 
 class Page:
@@ -343,6 +453,12 @@ def main():
     ap.add_argument("folder", help="the headless run's current folder")
     ap.add_argument("--out", default=None, help="folder for the two frames as PNG when they differ")
     ap.add_argument("--compare-file", metavar="NAME", default=None)
+    ap.add_argument("--missing", metavar="NAME", default=None,
+                    help="serve the page without NAME: it must say so (no gestures are played)")
+    ap.add_argument("--two-tabs", action="store_true",
+                    help="a file uploaded in one tab must survive play in a second tab and a reload")
+    ap.add_argument("--full-storage", action="store_true",
+                    help="every storage write fails as with a full quota: the game must play on and say so")
     ap.add_argument("--sounds", action="store_true",
                     help="the page must have played through Web Audio as many sounds as the headless run")
     ap.add_argument("--page", nargs=2, type=int, metavar=("WIDTH", "HEIGHT"), default=None,
@@ -357,11 +473,17 @@ def main():
     if not chromium:
         print("browser test: SKIPPED (no chromium on PATH)")
         return 0
+    if opts.missing:
+        return missing_file(opts, chromium)
+    if opts.two_tabs:
+        return two_tabs(opts, chromium)
     server = serve(opts.page_dir)
     browser = Browser(chromium)
+    unkept = None
     try:
         browser.open_page("http://127.0.0.1:%d/index.html" % server.server_address[1],
-                          size=opts.page, touch=opts.touch, scale=opts.scale)
+                          size=opts.page, touch=opts.touch, scale=opts.scale,
+                          init_script=FULL_STORAGE if opts.full_storage else None)
         browser.wait_for("window.quiltoraFirstPaint > 0", timeout=60)
         browser.wait_for("!!document.querySelector('dialog[data-template=\"ABOUTDLG\"]')")
         first_paint = browser.evaluate("window.quiltoraFirstPaint")
@@ -377,8 +499,13 @@ def main():
         shown = page.canvas_rgb()
         width, height = int(page.width), int(page.height)
         if opts.sounds:
-            # Each sound plays to its end before the game goes on; wait for the last one.
-            page.idle()
+            # The game goes on while a sound plays; wait for the last one to start.
+            browser.wait_for("window.quiltoraSoundsPending() === 0")
+            if not browser.evaluate("window.quiltoraIdleWhileSounding"):
+                raise BrowserError("the game never took input while a sound played: each sound held it up")
+        if opts.full_storage:
+            browser.wait_for("!!document.querySelector('#storage-notice .notice-unkept')", timeout=10)
+            unkept = browser.evaluate("document.querySelector('#storage-notice .notice-unkept').textContent")
         sounds_started = browser.evaluate("window.quiltoraSoundsStarted()")
         steps = browser.evaluate("window.quiltoraDragSteps")
         kept = None
@@ -446,6 +573,8 @@ def main():
             return 1
         print("browser test: PASSED: the page played the %d sounds of the headless run through Web Audio"
               % headless_sounds)
+    if opts.full_storage:
+        print("browser test: PASSED: with the storage full the game played on and said: " + unkept)
     if opts.compare_file:
         with open(os.path.join(opts.folder, opts.compare_file), "rb") as f:
             written = f.read()
