@@ -3,6 +3,8 @@
 // the player's configuration folder (a private one here).
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <sys/stat.h>
 
 #include <QAction>
@@ -317,6 +319,7 @@ TEST_P(Remembered, TheNextRunOpensTheWindowAsThePlayerLeftIt) {
     QRect shown, normal;
     bool asked = false;
     int waited = 0;
+    std::chrono::steady_clock::time_point since;
     ASSERT_TRUE(Play(backend, [&](pd::GameWindow* w) {
         if (!asked) {
             asked = true;
@@ -326,10 +329,11 @@ TEST_P(Remembered, TheNextRunOpensTheWindowAsThePlayerLeftIt) {
             return false;
         }
         if (w->isMaximized()) return false;
-        // Normal again; its place may come a moment later. Two seconds are enough for
-        // any window system: a place still wrong then is wrong.
+        // Normal again; its place may come a moment later, later still on a busy machine.
+        // Fifteen seconds are enough for any window system: a place still wrong then is wrong.
         normal = w->geometry();
-        return normal == placed || ++waited > 200;
+        if (waited++ == 0) since = std::chrono::steady_clock::now();
+        return normal == placed || std::chrono::steady_clock::now() - since > std::chrono::seconds(15);
     }));
     EXPECT_EQ(maximised, maximise);
     if (!maximise) {
