@@ -132,6 +132,8 @@ void NotePiecesChange(void) {
     lastNoted = now;
 }
 
+void NoteSettledPieces(void) { TakePiecesState(&lastNoted); }
+
 void StartFreshHistory(void) {
     undoSteps.clear();
     redoSteps.clear();
