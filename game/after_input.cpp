@@ -61,7 +61,10 @@ void BeforeInput(HWND hwnd, InputKind kind, WPARAM wParam) {
         Traced("hint off");
         EraseHintOutline(hwnd);
     }
-    if (kind == InputKind::Press || kind == InputKind::RightPress || kind == InputKind::Wheel) HideHintOutline(hwnd);
+    if (kind == InputKind::Press || kind == InputKind::RightPress || kind == InputKind::Wheel) {
+        Traced("hint off");  // off the screen for the press; it stays unless its piece moves
+        HideHintOutline(hwnd);
+    }
     if (kind == InputKind::Move) {
         Traced("mark off");
         EndSolvedBeforeDragStep(hwnd, wParam);
@@ -77,7 +80,7 @@ void AfterInput(HWND hwnd, InputKind kind) {
     if (kind == InputKind::Command && nPicOnBoard == 1) RequestFigureSolutions(ptSelect);
     if (MayChangeBoard(kind)) {
         // The hint stays until its piece moves (or another command comes).
-        if (nDragOn == 0) KeepOrEraseHintOutline(hwnd);
+        if (nDragOn == 0 && nDirFlag == 0) KeepOrEraseHintOutline(hwnd);  // not while a press is held
         Traced("solved check");
         if (!StartSettleIfNear(hwnd)) CheckSolvedAfterChange(hwnd);
     }

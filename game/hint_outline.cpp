@@ -165,7 +165,14 @@ void HideHintOutline(HWND hwnd) {
 void KeepOrEraseHintOutline(HWND hwnd) {
     if (!bShown) return;
     if (nPicOnBoard != 1 || nMakeMode == 1 || HintedPieceMoved()) {
-        EraseHintOutline(hwnd);
+        // After the input's own drawing the board's paint repairs what lay under it, at
+        // once, so that the next press reads the pieces' true colours.
+        bShown = false;
+        for (const POINT* pt : {shown.pt, bMarkPiece ? piecePt : shown.pt}) {
+            const RECT box = BoxAround(pt);
+            InvalidateRect(hwnd, &box, TRUE);
+        }
+        UpdateWindow(hwnd);
         return;
     }
     // What the input drew may have covered part of it.
