@@ -173,6 +173,14 @@ void KeepOrEraseHintOutline(HWND hwnd) {
             InvalidateRect(hwnd, &box, TRUE);
         }
         UpdateWindow(hwnd);
+        // That paint lays the pieces in their order; the piece just moved lay on top, as
+        // its own drawing left it, and stays there (a press reads the colour on top).
+        if (SHAPE[shown.nPiece].nShapeOnBoard == 1) {
+            HDC hdc = GetDC(hwnd);
+            DrawSingleShape(hdc, shown.nPiece, 1);
+            ResetPenBrush(hdc);
+            ReleaseDC(hwnd, hdc);
+        }
         return;
     }
     // What the input drew may have covered part of it.
