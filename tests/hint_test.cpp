@@ -219,9 +219,19 @@ TEST_P(HintAfterPieces, PointsAtAPlaceThatTheHintedPieceFills) {
             bOfSolution = bOfSolution || (kKind[slot] == kKind[hint.nPiece] && SameCorners(hint.pt, place, 0));
         }
         EXPECT_TRUE(bOfSolution) << "the outline is a place of the piece's kind in the building area";
-        // The ring is drawn in the piece's colour along the outline.
+        // The ring is drawn along the outline in dashes of black and white, which no piece
+        // has: along the middle of a side there is nothing else, and there are both.
         const POINT a = hint.pt[0], b = hint.pt[1];
-        EXPECT_EQ(game.Pixel((a.x + b.x) / 2, (a.y + b.y) / 2), ShownColour(hint.nPiece));
+        int nBlack = 0, nWhite = 0, nOther = 0;
+        for (int t = 25; t <= 75; t++) {
+            const COLORREF px = game.Pixel(a.x + (b.x - a.x) * t / 100, a.y + (b.y - a.y) * t / 100);
+            nBlack += px == kBlack;
+            nWhite += px == kWhite;
+            nOther += px != kBlack && px != kWhite;
+        }
+        EXPECT_GT(nBlack, 0);
+        EXPECT_GT(nWhite, 0);
+        EXPECT_EQ(nOther, 0) << "of piece " << hint.nPiece << "'s colour " << ShownColour(hint.nPiece);
 
         PlayPieceOnto(s, hint.nPiece, hint.pt, [&] {
             EXPECT_EQ(SHAPE[hint.nPiece].nShapeOnBoard, 1);
