@@ -1,9 +1,11 @@
 // The figures' solutions: a queue of figures to count, one worker thread counting them
-// with the solver, the results by figure key. The solver touches no state of the game once
-// its tables of turned pieces are made, and those are made here, on the game's thread,
-// before any worker starts.
+// with the solver, the results by figure key. The worker shares nothing with the game but
+// this file's queue and results, under one lock: the solver works on its own set of pieces
+// and the figure is copied in. At the exit the count under way is cut short and the worker
+// joined before anything it uses goes.
 #include "game/figure_solutions.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstdint>
@@ -42,12 +44,13 @@ POINT Corner(const POINT pts[7][6]) {
     return c;
 }
 
-Entry Count(const Figure& f) {
+Entry Count(const Figure& f, const std::atomic<bool>* pCancel) {
     Entry e;
     e.ref = Corner(f.pts);
     const solver::Mask mask = solver::MaskFromPieces(f.pts);
     solver::Limits limits;
     limits.fMaxSeconds = 5.0;
+    limits.pCancel = pCancel;
     const solver::CountResult r = solver::CountSolutions(mask, kSolutionCap, limits, [&](const solver::Arrangement& a) {
         solved::Outline built, target;
         for (int i = 0; i < 7; i++) {
@@ -80,6 +83,7 @@ struct Counter {
     std::map<uint64_t, Entry> entries;
     int nBusy = 0;
     bool bStop = false;
+    std::atomic<bool> bCancel{false};  // cuts a count under way short at the exit
     std::thread worker;
 
     ~Counter() { Stop(); }
@@ -90,6 +94,7 @@ struct Counter {
             bStop = true;
             queue.clear();
         }
+        bCancel = true;
         cv.notify_all();
         if (worker.joinable()) worker.join();
     }
@@ -103,7 +108,7 @@ struct Counter {
             queue.pop_front();
             ++nBusy;
             lock.unlock();
-            Entry e = Count(job.second);
+            Entry e = Count(job.second, &bCancel);
             lock.lock();
             entries[job.first] = std::move(e);
             --nBusy;
@@ -130,15 +135,15 @@ void RequestFigureSolutions(const POINT pts[7][6]) {
 #ifdef __EMSCRIPTEN__
     // No threads in the browser build: counted here, within a short limit of the solver's.
     if (c.entries.count(key)) return;
-    c.entries[key] = Count(f);
+    c.entries[key] = Count(f, nullptr);
 #else
     std::lock_guard<std::mutex> lock(c.m);
     if (c.entries.count(key)) return;
     c.entries[key] = Entry{};  // counting
     if (!c.worker.joinable()) {
-        // The solver's tables are made here, on the game's thread (the turns are made on the
-        // pieces' own records), by a search cut off at once. The worker is stopped at the
-        // exit before they go.
+        // The solver's tables (statics of its own) are made here by a search cut off at
+        // once, before the exit handler is registered: so they are destroyed only after it
+        // has stopped the worker.
         solver::Limits once;
         once.nMaxNodes = 1;
         once.fMaxSeconds = 0.01;
