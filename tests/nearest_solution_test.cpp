@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct SettleCase {
     bool bSwap;
     bool bSettles;
 };
+
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.name; }
 
 class Settle : public ::testing::TestWithParam<SettleCase> {};
 
