@@ -103,6 +103,51 @@ INSTANTIATE_TEST_SUITE_P(Accuracy, Settle,
                                            SettleCase{"NormalFiveOffTwinsSwapped", IDM_ACCURACY_NORMAL, 5, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The glide is part of the change that led to it: one Undo takes back both, Redo lays the
+// pieces where the glide left them.
+std::vector<POINT> PiecePoints() {
+    std::vector<POINT> v;
+    for (int i = 0; i < 7; i++)
+        for (int k = 0; k < 6; k++) v.push_back(SHAPE[i].ptcurr[k]);
+    return v;
+}
+
+bool SamePoints(const std::vector<POINT>& a, const std::vector<POINT>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+    return true;
+}
+
+TEST(SettleUndo, OneUndoTakesBackTheChangeAndItsGlide) {
+    HeadlessGame game;
+    auto& s = game.Script();
+    OpenFirstFigure(game, IDM_ACCURACY_NORMAL);
+    std::vector<POINT> before, settled;
+    s.Do([&] {
+        before = PiecePoints();
+        LayOff(game, 5, false);
+    });
+    s.LeftClick(600, 420);
+    s.Do([&] {
+        ASSERT_EQ(PictureSolved(), 1);
+        settled = PiecePoints();
+    });
+    s.MenuCommand(IDM_UNDO);
+    s.Do([&] {
+        EXPECT_TRUE(SamePoints(PiecePoints(), before)) << "back to before the change, not to the layout off the solution";
+        EXPECT_EQ(PictureSolved(), 0);
+    });
+    s.MenuCommand(IDM_REDO);
+    s.Do([&] {
+        EXPECT_TRUE(SamePoints(PiecePoints(), settled)) << "where the glide left them";
+        EXPECT_EQ(PictureSolved(), 1);
+    });
+    s.MenuCommand(IDM_EXIT);
+    game.Run();
+    EXPECT_EQ(s.PendingSteps(), 0u);
+}
+
 // The ring: both of its colours on the place's side, at least two pixels deep, and still
 // there after a click on an empty spot of the board.
 TEST(HintRing, DarkAndLightDashesThatStayAfterAnUnrelatedClick) {
