@@ -44,12 +44,17 @@ POINT Corner(const POINT pts[7][6]) {
     return c;
 }
 
-Entry Count(const Figure& f, const std::atomic<bool>* pCancel) {
+// How long a count may run: on the worker a few seconds; where it runs on the game's own
+// thread (the browser build) no longer than the window may wait.
+[[maybe_unused]] constexpr double kWorkerSeconds = 5.0;
+[[maybe_unused]] constexpr double kInlineSeconds = 0.04;
+
+Entry Count(const Figure& f, const std::atomic<bool>* pCancel, double fSeconds) {
     Entry e;
     e.ref = Corner(f.pts);
     const solver::Mask mask = solver::MaskFromPieces(f.pts);
     solver::Limits limits;
-    limits.fMaxSeconds = 5.0;
+    limits.fMaxSeconds = fSeconds;
     limits.pCancel = pCancel;
     const solver::CountResult r = solver::CountSolutions(mask, kSolutionCap, limits, [&](const solver::Arrangement& a) {
         solved::Outline built, target;
@@ -108,7 +113,7 @@ struct Counter {
             queue.pop_front();
             ++nBusy;
             lock.unlock();
-            Entry e = Count(job.second, &bCancel);
+            Entry e = Count(job.second, &bCancel, kWorkerSeconds);
             lock.lock();
             entries[job.first] = std::move(e);
             --nBusy;
@@ -135,7 +140,7 @@ void RequestFigureSolutions(const POINT pts[7][6]) {
 #ifdef __EMSCRIPTEN__
     // No threads in the browser build: counted here, within a short limit of the solver's.
     if (c.entries.count(key)) return;
-    c.entries[key] = Count(f, nullptr);
+    c.entries[key] = Count(f, nullptr, kInlineSeconds);
 #else
     std::lock_guard<std::mutex> lock(c.m);
     if (c.entries.count(key)) return;
