@@ -127,7 +127,9 @@ Counter& TheCounter() {
     return c;
 }
 
+#ifndef __EMSCRIPTEN__
 void StopCounting() { TheCounter().Stop(); }
+#endif
 
 }  // namespace
 
