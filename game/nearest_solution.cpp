@@ -29,6 +29,7 @@ bool CornersNear(const POINT* a, const POINT* b, int ox, int oy) {
 
 struct Settle {
     bool bOn = false;
+    bool bFold = false;  // the input that began it changed the pieces: one step with it
     int nFrame = 0;
     POINT start[7][6];
     POINT target[7][6];
@@ -76,8 +77,12 @@ void EndSettle(HWND hwnd) {
     for (int i = 0; i < 7; i++)
         for (int k = 0; k < 6; k++) SHAPE[i].ptcurr[k] = settle.target[i][k];
     InvalidateRect(hwnd, nullptr, TRUE);
-    // The settle belongs to the drop that began it: one step of the history.
-    NoteSettledPieces();
+    // The settle belongs to the drop that began it: one step of the history. Begun by an
+    // input that moved nothing (the Accuracy changed, say), it is a step of its own.
+    if (settle.bFold)
+        NoteSettledPieces();
+    else
+        NotePiecesChange();
     UpdateEditItems(hMenu);
     CheckSolvedAfterChange(hwnd);
     NoteStateForResume();
@@ -110,9 +115,13 @@ NearestMatch FindNearestSolution(void) {
 
 bool SettleUnderWay(void) { return settle.bOn; }
 
+void ResetNearestSolution(void) { settle = Settle{}; }
+
 bool StartSettleIfNear(HWND hwnd) {
     if (settle.bOn || AccuracyReach() == 0 || nDragOn == 1 || nDirFlag == 1) return false;
     if (nPicOnBoard != 1 || nMakeMode == 1 || PictureSolved() == 1) return false;
+    // What Undo put back stays as it was: the player took the glide back.
+    if (PiecesPutBackByHistory()) return false;
     const NearestMatch m = FindNearestSolution();
     if (!m.bFound || m.nWrongTurns > 0 || m.nMaxDist > AccuracyReach()) return false;
     for (int i = 0; i < 7; i++)
@@ -121,6 +130,7 @@ bool StartSettleIfNear(HWND hwnd) {
             settle.target[i][k] = m.target[i][k];
         }
     settle.bOn = true;
+    settle.bFold = LastNoteMadeAStep();
     settle.nFrame = 0;
     SetTimer(hwnd, kSettleTimerId, kSettleFrameMs, nullptr);
     return true;

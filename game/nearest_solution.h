@@ -39,6 +39,8 @@ bool StartSettleIfNear(HWND hwnd);
 // (before an input that could meet pieces in flight).
 void FinishSettle(HWND hwnd);
 bool SettleUnderWay(void);
+// Forgets a settle under way, as a new run would (tests: a fresh game in one process).
+void ResetNearestSolution(void);
 // The settle's timer: one frame. False for another timer.
 bool SettleTimer(HWND hwnd, WPARAM id);
 

@@ -193,6 +193,7 @@ LRESULT CallWindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void ResetMessageQueue() {
     Queue().clear();
+    Timers().clear();
     Observer() = nullptr;
     g_quitPending = false;
     g_quitCode = 0;

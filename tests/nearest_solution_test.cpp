@@ -148,6 +148,31 @@ TEST(SettleUndo, OneUndoTakesBackTheChangeAndItsGlide) {
     EXPECT_EQ(s.PendingSteps(), 0u);
 }
 
+// A glide begun by an input that moved no piece (the Accuracy loosened over a layout that
+// lay near) is a step of its own: Undo takes back the glide alone.
+TEST(SettleUndo, AGlideAfterAnAccuracyChangeIsAStepOfItsOwn) {
+    HeadlessGame game;
+    auto& s = game.Script();
+    OpenFirstFigure(game, IDM_ACCURACY_EXACT);
+    std::vector<POINT> off;
+    s.Do([&] { LayOff(game, 5, false); });
+    s.LeftClick(600, 420);  // the layout noted; at Exact it stays where it lies
+    s.Do([&] {
+        EXPECT_EQ(PictureSolved(), 0);
+        off = PiecePoints();
+    });
+    s.MenuCommand(IDM_ACCURACY_NORMAL);
+    s.Do([&] { ASSERT_EQ(PictureSolved(), 1); });
+    s.MenuCommand(IDM_UNDO);
+    s.Do([&] {
+        EXPECT_TRUE(SamePoints(PiecePoints(), off)) << "back to the layout the glide began from";
+        EXPECT_EQ(PictureSolved(), 0);
+    });
+    s.MenuCommand(IDM_EXIT);
+    game.Run();
+    EXPECT_EQ(s.PendingSteps(), 0u);
+}
+
 // The ring: both of its colours on the place's side, at least two pixels deep, and still
 // there after a click on an empty spot of the board.
 TEST(HintRing, DarkAndLightDashesThatStayAfterAnUnrelatedClick) {
