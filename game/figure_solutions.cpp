@@ -15,8 +15,12 @@
 #include <mutex>
 #include <thread>
 
-#include "pictures/progress_store.h"
+#ifndef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
+
 #include "game/solved_check.h"
+#include "pictures/progress_store.h"
 #include "solver/solver.h"
 
 namespace {
@@ -122,13 +126,29 @@ struct Counter {
     }
 };
 
+#ifdef __EMSCRIPTEN__
 Counter& TheCounter() {
     static Counter c;
     return c;
 }
+#else
+// A process forked from one with a worker (the tests' runs in a child) has no worker, and
+// its copy of the lock may be held for ever: it starts a counter of its own and leaves the
+// copy untouched.
+Counter* counter = nullptr;
+pid_t counterPid = 0;
 
-#ifndef __EMSCRIPTEN__
-void StopCounting() { TheCounter().Stop(); }
+Counter& TheCounter() {
+    if (!counter || counterPid != getpid()) {
+        counter = new Counter;  // never freed: the exit stops its worker, nothing more
+        counterPid = getpid();
+    }
+    return *counter;
+}
+
+void StopCounting() {
+    if (counter && counterPid == getpid()) counter->Stop();
+}
 #endif
 
 }  // namespace
@@ -155,7 +175,9 @@ void RequestFigureSolutions(const POINT pts[7][6]) {
         once.nMaxNodes = 1;
         once.fMaxSeconds = 0.01;
         solver::Solve(solver::MaskFromPieces(pts), once);
-        std::atexit(StopCounting);
+        static bool bAtExit = false;  // a forked child inherits the handler
+        if (!bAtExit) std::atexit(StopCounting);
+        bAtExit = true;
         c.worker = std::thread([&c] { c.Run(); });
     }
     // The newest request first: it is the figure the player looks at.
