@@ -62,5 +62,10 @@
 #define IDM_KEY_LEFT 138
 #define IDM_KEY_RIGHT 139
 
+// 140 to 149: play against every solution of a figure.
+#define IDM_ACCURACY_EXACT 140    // Options, Accuracy, Exact
+#define IDM_ACCURACY_NORMAL 141   // Options, Accuracy, Normal
+#define IDM_ACCURACY_RELAXED 142  // Options, Accuracy, Relaxed
+
 // 150 to 159: the finish of a figure and coming back to one.
 #define IDM_TAKE_OFFER 150  // the key N while a solve offers the next unsolved figure

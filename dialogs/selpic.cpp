@@ -30,6 +30,24 @@ static void CopyWithoutShift(void) {
     }
 }
 
+// How many solutions the figure shown has; while it is being counted, a timer looks again.
+constexpr UINT kCountTimerId = 141;
+constexpr UINT kCountPollMs = 50;
+
+static SolutionCountFn countText = nullptr;
+
+void SetSolutionCountSource(SolutionCountFn fn) { countText = fn; }
+
+static void ShowSolutionCount(HWND hdlg) {
+    if (!countText) return;
+    bool bCounting = false;
+    SetDlgItemText(hdlg, 108, countText(ptPics[nSelectIndex], &bCounting).c_str());
+    if (bCounting)
+        SetTimer(hdlg, kCountTimerId, kCountPollMs, nullptr);
+    else
+        KillTimer(hdlg, kCountTimerId);
+}
+
 static void ShowPicture(HWND hdlg, int dx) {
     SetDlgItemInt(hdlg, 104, (UINT)(nSelectIndex + 1), FALSE);
     ShiftIntoPreview(dx);
@@ -39,6 +57,7 @@ static void ShowPicture(HWND hdlg, int dx) {
     std::snprintf(szWhere, sizeof szWhere, "%d of %d", nSelectIndex + 1, (int)nPicCnt);
     SetDlgItemText(hdlg, 106, szWhere);
     SetDlgItemText(hdlg, 107, HintProgressText(ProgressOf(ProgressKey(ptPics[nSelectIndex]))).c_str());
+    ShowSolutionCount(hdlg);
 }
 
 // A number typed into the number box and confirmed (Enter, or OK) chooses that picture:
@@ -70,6 +89,10 @@ BOOL SELPIC(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         ShowSelectDlg(hDrawBox);
         return FALSE;  // the dialog's own painting follows
+
+    case WM_TIMER:
+        if (wParam == kCountTimerId) ShowSolutionCount(hdlg);
+        return TRUE;
 
     case WM_COMMAND:
         switch (wParam) {

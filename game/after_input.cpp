@@ -2,7 +2,9 @@
 #include "game/after_input.h"
 
 #include "game/edit_commands.h"
+#include "game/figure_solutions.h"
 #include "game/hint_outline.h"
+#include "game/nearest_solution.h"
 #include "game/picture_nav.h"
 #include "game/solved_reaction.h"
 #include "game/undo_history.h"
@@ -51,9 +53,17 @@ bool InputKindOf(UINT msg, InputKind* kind) {
 
 void BeforeInput(HWND hwnd, InputKind kind, WPARAM wParam) {
     if (kind == InputKind::Press || kind == InputKind::RightPress || kind == InputKind::Command ||
-        kind == InputKind::Wheel) {
+        kind == InputKind::Wheel || kind == InputKind::Key) {
+        // Nothing meets the pieces half way: a settle under way lands first.
+        FinishSettle(hwnd);
+    }
+    if (kind == InputKind::Command) {
         Traced("hint off");
         EraseHintOutline(hwnd);
+    }
+    if (kind == InputKind::Press || kind == InputKind::RightPress || kind == InputKind::Wheel) {
+        Traced("hint off");  // off the screen for the press; it stays unless its piece moves
+        HideHintOutline(hwnd);
     }
     if (kind == InputKind::Move) {
         Traced("mark off");
@@ -67,9 +77,12 @@ void AfterInput(HWND hwnd, InputKind kind) {
     NotePiecesChange();
     Traced("menu state");
     UpdateEditItems(hMenu);
+    if (kind == InputKind::Command && nPicOnBoard == 1) RequestFigureSolutions(ptSelect);
     if (MayChangeBoard(kind)) {
+        // The hint stays until its piece moves (or another command comes).
+        if (nDragOn == 0 && nDirFlag == 0) KeepOrEraseHintOutline(hwnd);  // not while a press is held
         Traced("solved check");
-        CheckSolvedAfterChange(hwnd);
+        if (!StartSettleIfNear(hwnd)) CheckSolvedAfterChange(hwnd);
     }
     Traced("resume note");
     NoteStateForResume();

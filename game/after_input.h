@@ -1,12 +1,16 @@
 // What follows every input the main window takes: one path for a press, a release, a
 // move, a key, a command and the wheel, in a fixed order.
 //
-//   before:  the hint outline goes (a press or a command ends it); before a move, the
-//            solved mark goes when the move is a drag step
+//   before:  a settle under way lands (a press, a key, a command); the hint outline goes
+//            (a command ends it); before a move, the solved mark goes when the move is a
+//            drag step
 //   the input's own work (the gesture table, the command)
 //   after:   1. undo note     the history notes a change of the pieces
 //            2. menu state    the Edit items greyed or enabled to match
-//            3. solved check  the mark, the caption, the cue and the progress noted
+//            3. solved check  the hint outline goes once its piece moved (else it is drawn
+//                             again); a layout near a solution starts the settle, whose
+//                             end runs the check; else the mark, the caption, the cue and
+//                             the progress noted
 //            4. resume note   where the game is, for the next start
 //   idle:    the progress and resume files written, once the frame is on the screen and
 //            the program waits for the next input (and at the close)

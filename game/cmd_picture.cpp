@@ -4,6 +4,7 @@
 #include "dialogs/selpic.h"
 #include "game/cmd_messages.h"
 #include "game/figure_memory.h"
+#include "game/figure_solutions.h"
 #include "game/menu_rules.h"
 #include "game/piece_actions.h"
 #include "game/play_commands.h"
@@ -59,6 +60,11 @@ void CommandSelect(HWND hwnd) {
         }
     }
 
+    SetSolutionCountSource([](const POINT pts[7][6], bool* bCounting) {
+        RequestFigureSolutions(pts);
+        *bCounting = FigureSolutionsState(pts) == SolutionsState::Counting;
+        return SolutionCountText(pts);
+    });
     FARPROC lpfnSELPIC = MakeProcInstance(reinterpret_cast<FARPROC>(SELPIC), hInstance);
     bSelectAns = DialogBox(hInstance, "SELPIC", hwnd, reinterpret_cast<DLGPROC>(lpfnSELPIC));
     FreeProcInstance(lpfnSELPIC);

@@ -3,6 +3,7 @@
 #include "game/commands.h"
 
 #include "dialogs/aboutdlg.h"
+#include "game/accuracy.h"
 #include "game/edit_commands.h"
 #include "game/finish_offer.h"
 #include "game/keyboard_play.h"
@@ -61,6 +62,7 @@ LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         if (DoPlayCommand(hwnd, wParam)) return 0;
         if (DoEditCommand(hwnd, wParam)) return 0;
         if (DoKeyboardCommand(hwnd, wParam)) return 0;
+        if (DoAccuracyCommand(hMenu, wParam)) return 0;
         return DefWindowProc(hwnd, messg, wParam, lParam);
     }
 }

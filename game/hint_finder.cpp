@@ -3,10 +3,16 @@
 #include "game/hint_finder.h"
 
 #include <cstdlib>
+#include <vector>
+
+#include "game/figure_solutions.h"
 
 #include "state/game_state.h"
 
 namespace {
+
+// The layout the places are taken from: one of FigureLayoutsAt(ptSelect).
+const FigureLayout* layout = nullptr;
 
 // Pieces that may take each other's places share a kind.
 constexpr int kKind[7] = {0, 0, 1, 2, 3, 3, 4};
@@ -27,8 +33,8 @@ bool CornersCovered(const POINT* a, const POINT* b) {
 
 void PlaceAt(int nSlot, int dx, int dy, POINT out[6]) {
     for (int k = 0; k < 6; k++) {
-        out[k].x = int16_t(ptSelect[nSlot][k].x + dx);
-        out[k].y = int16_t(ptSelect[nSlot][k].y + dy);
+        out[k].x = int16_t((*layout)[nSlot][k].x + dx);
+        out[k].y = int16_t((*layout)[nSlot][k].y + dy);
     }
 }
 
@@ -44,11 +50,11 @@ bool InPlace(int nPiece, int nSlot, int dx, int dy) {
 long Distance(int nPiece, int nSlot, int dx, int dy) {
     if (SHAPE[nPiece].nShapeOnBoard != 1) return 0;
     const POINT* p = SHAPE[nPiece].ptcurr;
-    const long ex = p[5].x - (ptSelect[nSlot][5].x + dx);
-    const long ey = p[5].y - (ptSelect[nSlot][5].y + dy);
+    const long ex = p[5].x - ((*layout)[nSlot][5].x + dx);
+    const long ey = p[5].y - ((*layout)[nSlot][5].y + dy);
     long d = ex * ex + ey * ey;
     POINT place[6];
-    PlaceAt(nSlot, p[5].x - ptSelect[nSlot][5].x, p[5].y - ptSelect[nSlot][5].y, place);
+    PlaceAt(nSlot, p[5].x - (*layout)[nSlot][5].x, p[5].y - (*layout)[nSlot][5].y, place);
     if (!PieceFitsPlace(p, place)) d += 1000000L;  // turned or flipped wrongly
     return d;
 }
@@ -90,7 +96,11 @@ bool PieceFitsPlace(const POINT* piece, const POINT* place) {
     return CornersCovered(piece, place) && CornersCovered(place, piece);
 }
 
-HintPlace FindHint(void) {
+namespace {
+
+// The hint for one layout; nFar gets how far the piece to move lies from its place (-1
+// when no piece on the board is out of place).
+HintPlace FindHintIn(long* nFarOut) {
     HintPlace h;
     // Where the solution stands in the building area when no piece says otherwise.
     int dx = (nLevel == 3) ? -313 : 0, dy = 0;
@@ -102,8 +112,8 @@ HintPlace FindHint(void) {
             if (SHAPE[i].nShapeOnBoard != 1) continue;
             for (int j = 0; j < 7; j++) {
                 if (kKind[j] != kKind[i]) continue;
-                const int cx = SHAPE[i].ptcurr[5].x - ptSelect[j][5].x;
-                const int cy = SHAPE[i].ptcurr[5].y - ptSelect[j][5].y;
+                const int cx = SHAPE[i].ptcurr[5].x - (*layout)[j][5].x;
+                const int cy = SHAPE[i].ptcurr[5].y - (*layout)[j][5].y;
                 if (!InPlace(i, j, cx, cy)) continue;
                 const Pairing pr = PairFor(cx, cy);
                 if (pr.nInPlace > best.nInPlace) {
@@ -137,5 +147,35 @@ HintPlace FindHint(void) {
         h.nSlot = best.nSlotOf[h.nPiece];
         PlaceAt(h.nSlot, dx, dy, h.pt);
     }
+    // How far the pieces on the board lie from this layout's places, all together.
+    long nSum = 0;
+    for (int i = 0; i < 7; i++) {
+        const int j = best.nSlotOf[i];
+        if (SHAPE[i].nShapeOnBoard == 1 && !InPlace(i, j, dx, dy)) nSum += Distance(i, j, dx, dy);
+    }
+    *nFarOut = nSum;
     return h;
+}
+
+}  // namespace
+
+HintPlace FindHint(void) {
+    RequestFigureSolutions(ptSelect);
+    const std::vector<FigureLayout> layouts = FigureLayoutsAt(ptSelect);
+    HintPlace best;
+    long nBestSum = 0;
+    for (size_t n = 0; n < layouts.size(); n++) {
+        layout = &layouts[n];
+        long nSum = 0;
+        HintPlace h = FindHintIn(&nSum);
+        h.nLayout = int(n);
+        // The layout that keeps the most pieces where they are; of those, the nearest to
+        // the rest; the stored one first.
+        if (n == 0 || h.nInPlace > best.nInPlace || (h.nInPlace == best.nInPlace && nSum < nBestSum)) {
+            best = h;
+            nBestSum = nSum;
+        }
+    }
+    layout = nullptr;
+    return best;
 }

@@ -1,7 +1,10 @@
 // Which piece a hint points at, and where it goes: a piece of the solution laid into the
 // player's own building area. Nothing here draws.
 //
-// The solution is the picture in play (ptSelect). At Beginner and Novice the player
+// The solution is any known way to lay the picture in play (ptSelect, and every other
+// arrangement the solver found for it, game/figure_solutions.h): the one that keeps the
+// most pieces in place, then the one nearest to the rest, the stored one on a tie. At
+// Beginner and Novice the player
 // builds on the silhouette itself, so a piece's place is where the silhouette has it. At
 // Expert the player builds in the left half: the solution is laid over the pieces already
 // in place (the shift that puts the most pieces onto a place of their own kind), or, when
@@ -25,6 +28,7 @@ struct HintPlace {
     POINT pt[6] = {};    // that place: six points in the building area
     int nInPlace = 0;    // pieces already in place
     int dx = 0, dy = 0;  // the shift from the silhouette to the building area
+    int nLayout = 0;     // the solution: 0 the stored one, else the solver's
 };
 
 // The hint for the pieces as they lie; call only while a picture is in play.

@@ -1,8 +1,13 @@
-// Showing a hint: a ring two pixels wide, in the piece's own pen, inside the place the
-// piece goes to, clipped to the play area so it never touches the frame. Taking it away
-// repaints the box it lay in as the board's own redraw does: white, the silhouette at
-// Beginner and Novice, and the pieces.
+// Showing a hint: a ring three pixels wide inside the place the piece goes to, in dashes
+// of black and white (no piece has either, and one of the two stands out from whatever
+// lies under it), clipped to the play area so it never touches the frame; a piece on the
+// board that must move gets the same ring on itself. Taking it away repaints the boxes it
+// lay in as the board's own redraw does: white, the silhouette at Beginner and Novice, and
+// the pieces.
 #include "game/hint_outline.h"
+
+#include <cmath>
+#include <cstdlib>
 
 #include "game/hint_finder.h"
 #include "game/solved_check.h"
@@ -14,8 +19,15 @@
 
 namespace {
 
+int RoundDiv(int a, int b) { return int(std::lround(double(a) / double(b))); }
+
 bool bShown = false;
 HintPlace shown;
+tangshape hinted;     // the hinted piece as it lay when the hint came
+bool bMarkPiece = false;  // it lay on the board out of place: ringed too
+POINT piecePt[6];
+
+constexpr int kDash = 4;  // pixels of each colour in turn along the ring
 
 // The inside of the play area of the level, within the board's border lines (the board
 // is framed on rectLarge's outer ring of pixels): nothing of the frame lies there.
@@ -24,19 +36,35 @@ RECT PlayInside(void) {
     return RECT{int16_t(rc.left + 1), int16_t(rc.top + 1), int16_t(rc.right - 1), int16_t(rc.bottom - 1)};
 }
 
-// The outline, and the same outline one pixel further in: each corner moves a pixel
+constexpr int kRings = 3;
+
+// The outline, and the same outline one and two pixels further in: each corner moves
 // toward the middle of the piece.
-void RingPolygons(const POINT* pt, POINT outer[4], POINT inner[4]) {
+void RingPolygons(const POINT* pt, POINT ring[kRings][4]) {
     int cx = 0, cy = 0;
     for (int k = 0; k < 4; k++) {
         cx += pt[k].x;
         cy += pt[k].y;
     }
     for (int k = 0; k < 4; k++) {
-        outer[k] = pt[k];
         const int sx = (4 * pt[k].x < cx) ? 1 : (4 * pt[k].x > cx) ? -1 : 0;
         const int sy = (4 * pt[k].y < cy) ? 1 : (4 * pt[k].y > cy) ? -1 : 0;
-        inner[k] = POINT{int16_t(pt[k].x + sx), int16_t(pt[k].y + sy)};
+        for (int r = 0; r < kRings; r++) ring[r][k] = POINT{int16_t(pt[k].x + r * sx), int16_t(pt[k].y + r * sy)};
+    }
+}
+
+// White dashes over a black polygon's sides, every other kDash pixels along each side.
+void Dashes(HDC hdc, const POINT* poly) {
+    SelectObject(hdc, hPen[0]);
+    for (int k = 0; k < 4; k++) {
+        const POINT a = poly[k], b = poly[(k + 1) & 3];
+        const int dx = b.x - a.x, dy = b.y - a.y;
+        const int n = std::abs(dx) > std::abs(dy) ? std::abs(dx) : std::abs(dy);
+        for (int t = 0; t < n; t += 2 * kDash) {
+            const int e = t + kDash < n ? t + kDash : n;
+            MoveTo(hdc, a.x + RoundDiv(dx * t, n), a.y + RoundDiv(dy * t, n));
+            LineTo(hdc, a.x + RoundDiv(dx * e, n), a.y + RoundDiv(dy * e, n));
+        }
     }
 }
 
@@ -78,25 +106,25 @@ void Unclip(HDC hdc, HRGN hrgn) {
     DeleteObject(hrgn);
 }
 
-void DrawRing(HDC hdc, const HintPlace& h) {
-    POINT outer[4], inner[4];
-    RingPolygons(h.pt, outer, inner);
-    HRGN hrgn = ClipToPlay(hdc, BoxAround(h.pt));
+void DrawRingAt(HDC hdc, const POINT* pt) {
+    POINT ring[kRings][4];
+    RingPolygons(pt, ring);
+    HRGN hrgn = ClipToPlay(hdc, BoxAround(pt));
     SelectObject(hdc, hBrush[2]);
-    SelectObject(hdc, SHAPE[h.nPiece].hPen);
-    Polygon(hdc, outer, 4);
-    Polygon(hdc, inner, 4);
+    SelectObject(hdc, hPen[1]);
+    for (int r = 0; r < kRings; r++) Polygon(hdc, ring[r], 4);
+    for (int r = 0; r < kRings; r++) Dashes(hdc, ring[r]);
     ResetPenBrush(hdc);
     Unclip(hdc, hrgn);
 }
 
-}  // namespace
+void DrawRing(HDC hdc) {
+    if (bMarkPiece) DrawRingAt(hdc, piecePt);
+    DrawRingAt(hdc, shown.pt);
+}
 
-void EraseHintOutline(HWND hwnd) {
-    if (!bShown) return;
-    bShown = false;
-    HDC hdc = GetDC(hwnd);
-    const RECT box = BoxAround(shown.pt);
+void RepaintBox(HDC hdc, const POINT* pt) {
+    const RECT box = BoxAround(pt);
     HRGN hrgn = ClipToPlay(hdc, box);
     SelectObject(hdc, hPen[2]);
     SelectObject(hdc, hBrush[0]);
@@ -105,7 +133,64 @@ void EraseHintOutline(HWND hwnd) {
     if (nPicOnBoard == 1 && nLevel != 3) ShowSelect(hdc);
     DrawColorShapes(hdc);
     Unclip(hdc, hrgn);
+}
+
+bool HintedPieceMoved(void) {
+    const tangshape& now = SHAPE[shown.nPiece];
+    if (now.nShapeOnBoard != hinted.nShapeOnBoard) return true;
+    for (int k = 0; k < 6; k++)
+        if (now.ptcurr[k].x != hinted.ptcurr[k].x || now.ptcurr[k].y != hinted.ptcurr[k].y) return true;
+    return false;
+}
+
+}  // namespace
+
+void EraseHintOutline(HWND hwnd) {
+    if (!bShown) return;
+    bShown = false;
+    HDC hdc = GetDC(hwnd);
+    RepaintBox(hdc, shown.pt);
+    if (bMarkPiece) RepaintBox(hdc, piecePt);
     ReleaseDC(hwnd, hdc);
+}
+
+void HideHintOutline(HWND hwnd) {
+    if (!bShown) return;
+    HDC hdc = GetDC(hwnd);
+    RepaintBox(hdc, shown.pt);
+    if (bMarkPiece) RepaintBox(hdc, piecePt);
+    ReleaseDC(hwnd, hdc);
+}
+
+void KeepOrEraseHintOutline(HWND hwnd) {
+    if (!bShown) return;
+    if (nPicOnBoard != 1 || nMakeMode == 1 || HintedPieceMoved()) {
+        // After the input's own drawing the board's paint repairs what lay under it, at
+        // once, so that the next press reads the pieces' true colours.
+        bShown = false;
+        for (const POINT* pt : {shown.pt, bMarkPiece ? piecePt : shown.pt}) {
+            const RECT box = BoxAround(pt);
+            InvalidateRect(hwnd, &box, TRUE);
+        }
+        UpdateWindow(hwnd);
+        // That paint lays the pieces in their order; the piece just moved lay on top, as
+        // its own drawing left it, and stays there (a press reads the colour on top).
+        if (SHAPE[shown.nPiece].nShapeOnBoard == 1) {
+            HDC hdc = GetDC(hwnd);
+            DrawSingleShape(hdc, shown.nPiece, 1);
+            ResetPenBrush(hdc);
+            ReleaseDC(hwnd, hdc);
+        }
+        return;
+    }
+    // What the input drew may have covered part of it.
+    HDC hdc = GetDC(hwnd);
+    DrawRing(hdc);
+    ReleaseDC(hwnd, hdc);
+}
+
+void RedrawHintOutline(HDC hdc) {
+    if (bShown) DrawRing(hdc);
 }
 
 bool ShownHint(HintPlace* hint) {
@@ -123,8 +208,11 @@ void CommandHint(HWND hwnd) {
     NoteHintGiven();  // counted with the figure's progress: its solve is then one with hints
     shown = h;
     bShown = true;
+    hinted = SHAPE[h.nPiece];
+    bMarkPiece = SHAPE[h.nPiece].nShapeOnBoard == 1;
+    for (int k = 0; k < 6; k++) piecePt[k] = SHAPE[h.nPiece].ptcurr[k];
     HDC hdc = GetDC(hwnd);
-    DrawRing(hdc, h);
+    DrawRing(hdc);
     ReleaseDC(hwnd, hdc);
 }
 

@@ -27,6 +27,8 @@ std::vector<HistoryStep> redoSteps;
 // The pieces as the last note saw them. Zero-filled: every piece at home, which is how
 // the game starts.
 PiecesState lastNoted = {};
+bool bLastNoteMadeAStep = false;  // the last NotePiecesChange pushed a step
+bool bPutBack = false;            // the pieces lie as Undo or Redo left them
 
 bool SameFigure(const FigureInPlay& a, const FigureInPlay& b) {
     return a.bPicture == b.bPicture && (!a.bPicture || (a.nIndex == b.nIndex && a.key == b.key));
@@ -122,17 +124,27 @@ void PutPiecesState(const PiecesState& state) {
 }
 
 void NotePiecesChange(void) {
+    bLastNoteMadeAStep = false;
     if (nDragOn == 1) return;  // the drop notes the whole move
     PiecesState now;
     TakePiecesState(&now);
     if (!SamePiecesState(now, lastNoted)) {
         undoSteps.push_back(HistoryStep{lastNoted, false, {}});
         redoSteps.clear();
+        bLastNoteMadeAStep = true;
+        bPutBack = false;
     }
     lastNoted = now;
 }
 
+bool LastNoteMadeAStep(void) { return bLastNoteMadeAStep; }
+
+bool PiecesPutBackByHistory(void) { return bPutBack; }
+
+void NoteSettledPieces(void) { TakePiecesState(&lastNoted); }
+
 void StartFreshHistory(void) {
+    bPutBack = false;
     undoSteps.clear();
     redoSteps.clear();
     TakePiecesState(&lastNoted);
@@ -182,6 +194,7 @@ static int Step(std::vector<HistoryStep>& from, std::vector<HistoryStep>& to) {
     to.push_back(now);
     PutPiecesState(back.pieces);
     TakePiecesState(&lastNoted);
+    bPutBack = true;
     return 1;
 }
 
@@ -193,4 +206,6 @@ void ResetUndoHistory(void) {
     undoSteps.clear();
     redoSteps.clear();
     lastNoted = PiecesState{};
+    bLastNoteMadeAStep = false;
+    bPutBack = false;
 }

@@ -37,6 +37,13 @@ void NoteFigureChange(const FigureInPlay& left);
 
 // Records a step when the pieces changed since the last note (not during a drag).
 void NotePiecesChange(void);
+// Whether the last NotePiecesChange recorded a step (the input changed the pieces).
+bool LastNoteMadeAStep(void);
+// Whether the pieces lie as Undo or Redo put them, no piece moved since.
+bool PiecesPutBackByHistory(void);
+// The pieces as they lie now belong to the last step noted (a settle finishing a drop):
+// no step of their own.
+void NoteSettledPieces(void);
 // Forgets every step; the pieces as they lie now are where the history starts.
 void StartFreshHistory(void);
 // Forgets every step; a change since the last note is still recorded by the next note,

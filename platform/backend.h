@@ -3,6 +3,7 @@
 // implement it; the platform layer calls it and nothing else of the outside world.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,15 @@ public:
     // Blocks until input arrives and posts it as messages. Returns false when no input
     // can ever come again (a headless script ran out); the loop then ends the program.
     virtual bool WaitForInput() = 0;
+
+    // Timers: the clock they run by, in milliseconds, and a wake-up for the next wait for
+    // input, which returns (true, nothing posted) at the latest ms from now when nothing
+    // came before. A negative ms cancels it. Each wait takes at most one wake-up.
+    virtual unsigned long Milliseconds() {
+        using namespace std::chrono;
+        return (unsigned long)duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    virtual void WakeAfter(long ms) { (void)ms; }
 
     // Modal services. They may run the platform's message dispatch while they wait.
     virtual int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) = 0;

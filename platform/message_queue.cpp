@@ -3,6 +3,7 @@
 #include "platform/message_queue.h"
 
 #include <deque>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/reset.h"
@@ -30,6 +31,52 @@ MessageObserver& Observer() {
 IdleHandler& Idle() {
     static IdleHandler handler;
     return handler;
+}
+
+// Timers, as Windows keeps them: due ones become WM_TIMER when the queue is empty and
+// nothing is left to paint; one that came due several times comes once.
+struct Timer {
+    HWND hwnd;
+    UINT id;
+    unsigned long period;
+    unsigned long due;
+};
+
+std::vector<Timer>& Timers() {
+    static std::vector<Timer> timers;
+    return timers;
+}
+
+unsigned long Now() {
+    Backend* b = GetBackend();
+    return b ? b->Milliseconds() : 0;
+}
+
+// The first due timer's message; false when none is due.
+bool DueTimer(MSG* msg) {
+    const unsigned long now = Now();
+    for (Timer& t : Timers()) {
+        if (long(now - t.due) < 0) continue;
+        t.due = now + t.period;
+        *msg = MSG{};
+        msg->hwnd = t.hwnd;
+        msg->message = WM_TIMER;
+        msg->wParam = t.id;
+        return true;
+    }
+    return false;
+}
+
+// Milliseconds until the next timer is due; -1 with none.
+long UntilNextTimer() {
+    const unsigned long now = Now();
+    long best = -1;
+    for (const Timer& t : Timers()) {
+        long left = long(t.due - now);
+        if (left < 0) left = 0;
+        if (best < 0 || left < best) best = left;
+    }
+    return best;
 }
 
 bool g_quitPending = false;
@@ -72,6 +119,13 @@ bool PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, unsigne
 size_t QueuedMessageCount() { return Queue().size(); }
 
 void RemoveQueuedMessages(HWND hwnd) {
+    auto& timers = Timers();
+    for (auto it = timers.begin(); it != timers.end();) {
+        if (it->hwnd == hwnd)
+            it = timers.erase(it);
+        else
+            ++it;
+    }
     auto& q = Queue();
     for (auto it = q.begin(); it != q.end();) {
         if (it->msg.hwnd == hwnd)
@@ -106,12 +160,17 @@ bool NextMessage(MSG* msg) {
             msg->time = ++g_time;
             return true;
         }
+        if (DueTimer(msg)) {
+            msg->time = ++g_time;
+            return true;
+        }
         Backend* b = GetBackend();
         if (b) b->ShowPaintedNow();
         if (IdleHandler idle = Idle()) {
             idle();
             if (!Queue().empty() || g_quitPending || FindWindowToPaint()) continue;  // it had more to do
         }
+        if (b) b->WakeAfter(UntilNextTimer());
         if (!b || !b->WaitForInput()) return false;
     }
 }
@@ -134,6 +193,7 @@ LRESULT CallWindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void ResetMessageQueue() {
     Queue().clear();
+    Timers().clear();
     Observer() = nullptr;
     g_quitPending = false;
     g_quitCode = 0;
@@ -179,6 +239,31 @@ LRESULT DispatchMessage(const MSG* lpmsg) {
     // A paint that validated nothing would come back at once, for ever: validate it here.
     if (platform::Window* w = FindWindowRecord(lpmsg->hwnd); w && w->validations == before) ValidateRect(lpmsg->hwnd, nullptr);
     return r;
+}
+
+UINT SetTimer(HWND hwnd, UINT idTimer, UINT uElapse, void* lpTimerFunc) {
+    if (lpTimerFunc != nullptr || !FindWindowRecord(hwnd)) return 0;
+    const unsigned long period = uElapse == 0 ? 1 : uElapse;
+    for (platform::Timer& t : platform::Timers()) {
+        if (t.hwnd == hwnd && t.id == idTimer) {
+            t.period = period;
+            t.due = platform::Now() + period;
+            return idTimer;
+        }
+    }
+    platform::Timers().push_back(platform::Timer{hwnd, idTimer, period, platform::Now() + period});
+    return idTimer;
+}
+
+BOOL KillTimer(HWND hwnd, UINT idTimer) {
+    auto& timers = platform::Timers();
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+        if (it->hwnd == hwnd && it->id == idTimer) {
+            timers.erase(it);
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 void PostQuitMessage(int nExitCode) {

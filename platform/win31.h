@@ -65,6 +65,11 @@ BOOL GetMessage(MSG* lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgFilterMax);
 BOOL TranslateMessage(const MSG* lpmsg);
 LRESULT DispatchMessage(const MSG* lpmsg);
 void PostQuitMessage(int nExitCode);
+// A timer of a window: WM_TIMER (wParam the id) comes to it every uElapse milliseconds, when
+// nothing else is queued or left to paint. The procedure is not supported: pass null. A
+// second SetTimer with the same window and id restarts it. Returns the id, 0 on failure.
+UINT SetTimer(HWND hwnd, UINT idTimer, UINT uElapse, void* lpTimerFunc);
+BOOL KillTimer(HWND hwnd, UINT idTimer);
 // The state of a key as of the last message taken from the queue: the top bit set while
 // it is down (VK_SHIFT, VK_CONTROL).
 int16_t GetKeyState(int nVirtKey);

@@ -43,6 +43,8 @@ platform::DialogTemplate SelectPictureTemplate() {
         // whether it is solved.
         {"STATIC", "", 106, 7, 25, 60, 10, kChild | SS_LEFT},
         {"STATIC", "", 107, 70, 25, 112, 10, kChild | SS_RIGHT},
+        // How many solutions the figure shown has.
+        {"STATIC", "", 108, 7, 45, 58, 10, kChild | SS_LEFT},
     };
     return t;
 }

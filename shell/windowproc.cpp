@@ -2,9 +2,12 @@
 // and keys go to the game, each through the one input path (InputMessage).
 #include "QUILTORA.h"
 #include "game/after_input.h"
+#include "game/accuracy.h"
 #include "game/edit_commands.h"
 #include "game/finish_offer.h"
+#include "game/hint_outline.h"
 #include "game/keyboard_play.h"
+#include "game/nearest_solution.h"
 #include "game/wheel_turn.h"
 #include "shell/board_bitmaps.h"
 
@@ -75,6 +78,7 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
 
         EnableMenuItem(hMenu, IDM_SHOW_ANSWER, MF_BYCOMMAND | MF_GRAYED);
         CheckFlags(hMenu);
+        LoadAccuracySetting(hMenu);
         StartIdleWrites();
 
         // The About box, then the colour calibration: both after the first paint.
@@ -95,9 +99,14 @@ LRESULT WINDOWPROC(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         if (SolvedShown()) DrawSolvedFrame(hdc, 1);  // last: the silhouette's clearing draws the border
         DrawFinishOffer(hdc);
         PaintKeyboardMark(hdc);
+        RedrawHintOutline(hdc);
         EndPaint(hwnd, &ps);
         nDidPaint = 1;
         return 0;
+
+    case WM_TIMER:
+        if (SettleTimer(hwnd, wParam)) return 0;
+        return DefWindowProc(hwnd, messg, wParam, lParam);
 
     case WM_DESTROY:
         DeleteObject(GetClassWord(hwnd, GCW_HBRBACKGROUND));

@@ -272,6 +272,7 @@ private:
         if ((nodes_ & 255) == 0) {
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
             if (s > limits_.fMaxSeconds) return true;
+            if (limits_.pCancel && limits_.pCancel->load(std::memory_order_relaxed)) return true;
         }
         return false;
     }

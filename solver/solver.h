@@ -5,6 +5,7 @@
 // this is the interface for tools and tests. Algorithm and limits: docs/SOLVER.md.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -66,6 +67,8 @@ enum class Outcome {
 struct Limits {
     long nMaxNodes = 4'000'000;  // placements tried
     double fMaxSeconds = 10.0;
+    // When set, the search gives up soon after it turns true (another thread's say).
+    const std::atomic<bool>* pCancel = nullptr;
 };
 
 struct Result {

@@ -219,9 +219,19 @@ TEST_P(HintAfterPieces, PointsAtAPlaceThatTheHintedPieceFills) {
             bOfSolution = bOfSolution || (kKind[slot] == kKind[hint.nPiece] && SameCorners(hint.pt, place, 0));
         }
         EXPECT_TRUE(bOfSolution) << "the outline is a place of the piece's kind in the building area";
-        // The ring is drawn in the piece's colour along the outline.
+        // The ring is drawn along the outline in dashes of black and white, which no piece
+        // has: along the middle of a side there is nothing else, and there are both.
         const POINT a = hint.pt[0], b = hint.pt[1];
-        EXPECT_EQ(game.Pixel((a.x + b.x) / 2, (a.y + b.y) / 2), ShownColour(hint.nPiece));
+        int nBlack = 0, nWhite = 0, nOther = 0;
+        for (int t = 25; t <= 75; t++) {
+            const COLORREF px = game.Pixel(a.x + (b.x - a.x) * t / 100, a.y + (b.y - a.y) * t / 100);
+            nBlack += px == kBlack;
+            nWhite += px == kWhite;
+            nOther += px != kBlack && px != kWhite;
+        }
+        EXPECT_GT(nBlack, 0);
+        EXPECT_GT(nWhite, 0);
+        EXPECT_EQ(nOther, 0) << "of piece " << hint.nPiece << "'s colour " << ShownColour(hint.nPiece);
 
         PlayPieceOnto(s, hint.nPiece, hint.pt, [&] {
             EXPECT_EQ(SHAPE[hint.nPiece].nShapeOnBoard, 1);
@@ -339,46 +349,87 @@ TEST(Hint, EveryPieceInPlaceIsSaidSo) {
     RunToEnd(game);
 }
 
-// The outline goes at the next press or command, leaving what a full repaint draws.
+// The outline goes at the next command, or once its piece moves, leaving what a full
+// repaint draws; a press that leaves its piece where it was leaves it up, and a repaint then
+// draws it too.
 struct GoneCase {
     const char* name;
     UINT level;
-    std::function<void(HeadlessBackend&)> next;
+    // Plays the next input, then calls then (which adds the steps that follow).
+    using Next = std::function<void(HeadlessBackend&, const std::function<void()>& then)>;
+    Next next;
+    bool bGoes;
 };
 
 void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
 
 class HintGoes : public ::testing::TestWithParam<GoneCase> {};
 
-TEST_P(HintGoes, AtTheNextPressOrCommand) {
+TEST_P(HintGoes, AtTheNextCommandOrWhenItsPieceMoves) {
     const GoneCase& c = GetParam();
     HeadlessGame game;
     auto& s = game.Script();
     OpenFigure(game, s, BundledFiles().front(), c.level);
     s.Do([&] { LayPieces(game, PlacedFor(3), BuildShift(true)); });
-    s.Key('H');
-    s.Do([&] { EXPECT_GT(PixelsUnlikeRepaint(game, kClient), 0) << "the outline is on the screen"; });
-    s.Key('H');  // shown again: the repaint above took it off the screen only
-    c.next(s);
+    std::vector<COLORREF> before;
     s.Do([&] {
-        EXPECT_FALSE(ShownHint(nullptr));
-        // The board: a piece picked from the bar waits in the staging box, which a paint empties.
-        EXPECT_EQ(PixelsUnlikeRepaint(game, rectLarge), 0);
+        for (int y = rectLarge.top; y < rectLarge.bottom; y++)
+            for (int x = rectLarge.left; x < rectLarge.right; x++) before.push_back(game.Pixel(x, y));
     });
-    s.MenuCommand(IDM_EXIT);
+    s.Key('H');
+    s.Do([&] {
+        ASSERT_TRUE(ShownHint(nullptr));
+        int nChanged = 0;
+        size_t i = 0;
+        for (int y = rectLarge.top; y < rectLarge.bottom; y++)
+            for (int x = rectLarge.left; x < rectLarge.right; x++) nChanged += game.Pixel(x, y) != before[i++];
+        EXPECT_GT(nChanged, 0) << "the outline is on the screen";
+    });
+    c.next(s, [&] {
+        s.Do([&] {
+            EXPECT_EQ(ShownHint(nullptr), !c.bGoes);
+            // The board: a piece picked from the bar waits in the staging box, which a paint empties.
+            EXPECT_EQ(PixelsUnlikeRepaint(game, rectLarge), 0);
+        });
+        s.MenuCommand(IDM_EXIT);
+    });
     RunToEnd(game);
 }
 
+// The hinted piece from the bar onto the right of the board, clear of the others.
+void MoveTheHintedPiece(HeadlessBackend& s, const std::function<void()>& then) {
+    s.Do([&s, then] {
+        HintPlace hint;
+        ASSERT_TRUE(ShownHint(&hint));
+        const int k = hint.nPiece;
+        ASSERT_NE(SHAPE[k].nShapeOnBoard, 1);
+        PickFromBar(s, k);
+        const POINT from = HomeInterior(k);
+        s.LeftDrag(from.x, from.y, from.x + 540 - SHAPE[k].ptorg[5].x, from.y + 300 - SHAPE[k].ptorg[5].y);
+        then();
+    });
+}
+
+// An input of a single step, and what follows it.
+GoneCase::Next OneStep(std::function<void(HeadlessBackend&)> input) {
+    return [input](HeadlessBackend& s, const std::function<void()>& then) {
+        input(s);
+        then();
+    };
+}
+
 const GoneCase kGone[] = {
-    {"PressOnTheBoardAtExpert", 92, [](HeadlessBackend& s) { s.LeftClick(300, 420); }},
-    {"PressOnTheBoardAtBeginner", 91, [](HeadlessBackend& s) { s.LeftClick(600, 420); }},
-    {"RightPressAtNovice", 93,
-     [](HeadlessBackend& s) {
+    {"StaysAtAPressOnTheBoardAtExpert", 92, OneStep([](HeadlessBackend& s) { s.LeftClick(300, 420); }), false},
+    {"StaysAtAPressOnTheBoardAtBeginner", 91, OneStep([](HeadlessBackend& s) { s.LeftClick(600, 420); }), false},
+    {"StaysAtARightPressAtNovice", 93,
+     OneStep([](HeadlessBackend& s) {
          s.RightPress(600, 420);
          s.RightRelease(600, 420);
-     }},
-    {"PressOnTheBar", 92, [](HeadlessBackend& s) { PickFromBar(s, 2); }},
-    {"Command", 92, [](HeadlessBackend& s) { s.MenuCommand(IDM_SNAP); }},
+     }),
+     false},
+    {"StaysAtAPressOnTheBarForAnotherPiece", 92, OneStep([](HeadlessBackend& s) { PickFromBar(s, 2); }), false},
+    {"GoesWhenItsPieceIsDraggedOn", 91, MoveTheHintedPiece, true},
+    {"GoesAtACommand", 92, OneStep([](HeadlessBackend& s) { s.MenuCommand(IDM_SNAP); }), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Next, HintGoes, ::testing::ValuesIn(kGone),

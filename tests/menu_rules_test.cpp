@@ -90,6 +90,13 @@ TEST(MenuResource, EveryItemInOrderWithItsInitialState) {
         {1, "S&ound", 75, false, false},
         {1, "-", 0, false, false},
         {1, "S&ave Mode", 76, false, false},
+        // Added after the items of old, with numbers of their own: how near a solution a
+        // layout must come to be laid onto it.
+        {1, "-", 0, false, false},
+        {1, "A&ccuracy", 0, false, false},
+        {2, "&Exact", 140, false, false},
+        {2, "&Normal", 141, true, false},
+        {2, "&Relaxed", 142, false, false},
         {0, "F&lip Parallelogram", 70, false, false},
         {0, "&Mouse Help", 0, false, false},
         {1, "Select Shape\t(left mouse button on shape bar)", 51, false, false},

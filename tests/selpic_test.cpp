@@ -79,9 +79,11 @@ TEST(SelectPictureTemplate, HoldsItsControlsInTabOrder) {
         {105, "STATIC", "", 6, 60, 176, 160, kChild | SS_BLACKFRAME | WS_GROUP},
         {IDOK, "BUTTON", "OK", 7, 5, 35, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
         {IDCANCEL, "BUTTON", "Cancel", 147, 5, 35, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-        // Added after the controls of old, outside the tab order: the position and the progress.
+        // Added after the controls of old, outside the tab order: the position, the progress
         {106, "STATIC", "", 7, 25, 60, 10, kChild | SS_LEFT},
         {107, "STATIC", "", 70, 25, 112, 10, kChild | SS_RIGHT},
+        // and how many solutions the figure has.
+        {108, "STATIC", "", 7, 45, 58, 10, kChild | SS_LEFT},
     };
     ASSERT_EQ(t->items.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); i++) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <cmath>
 #include <filesystem>
@@ -159,6 +160,23 @@ TEST(Solve, ACutOffSearchGivesUpRatherThanSayingImpossible) {
     const solver::Result r = solver::Solve(solver::MaskFromPieces(pics[11].pt), tight);
     EXPECT_EQ(r.outcome, solver::Outcome::GaveUp);
     EXPECT_NE(r.reason.find("gave up"), std::string::npos) << r.reason;
+}
+
+// A cancel flag another thread raises cuts a count short: it gives up, found so far or not,
+// long before its own limits; the same count without the flag runs to its end.
+TEST(Count, ACancelledCountGivesUpWithinItsLimits) {
+    const std::vector<Picture> pics = LoadFile("SHAPES");
+    ASSERT_GT(pics.size(), 17u);
+    const solver::Mask m = solver::MaskFromPieces(pics[17].pt);
+    std::atomic<bool> cancel{true};
+    solver::Limits limits;
+    limits.pCancel = &cancel;
+    const solver::CountResult cut = solver::CountSolutions(m, 1000, limits);
+    EXPECT_EQ(cut.outcome, solver::Outcome::GaveUp);
+    cancel = false;
+    const solver::CountResult whole = solver::CountSolutions(m, 1000, limits);
+    EXPECT_EQ(whole.outcome, solver::Outcome::Solved) << whole.reason;
+    EXPECT_LT(cut.nNodes, whole.nNodes);
 }
 
 // Counts: every arrangement counted is distinct and solves the figure in the game.

@@ -267,6 +267,14 @@ bool QtBackend::WaitForInput() {
     // Runs the toolkit until one of our handlers posted a message for the game.
     posted_ = false;
     TellOfSound();
+    if (wake_ >= 0) {
+        wakeTimer_.setSingleShot(true);
+        wakeTimer_.setTimerType(Qt::PreciseTimer);
+        QObject::disconnect(&wakeTimer_, nullptr, nullptr, nullptr);
+        QObject::connect(&wakeTimer_, &QTimer::timeout, [this] { posted_ = true; });
+        wakeTimer_.start(int(wake_));
+        wake_ = -1;
+    }
     while (!posted_) {
         // The game's loop is no event loop of Qt's: the closed dialogs and windows left to
         // deleteLater() would never go (each keeps its native window and buffers). Here no

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
     void ControlChanged(HWND hctl) override;
     void ShowPaintedNow() override;
     bool WaitForInput() override;
+    void WakeAfter(long ms) override { wake_ = ms; }
     int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override;
     bool FileDialog(HWND owner, const FileDialogRequest& request, std::string* chosen) override;
     void SetCursor(CursorShape shape) override;
@@ -73,6 +75,8 @@ private:
     std::vector<DialogWindow*> dialogs_;
     QPointer<HelpViewer> help_;
     bool posted_ = false;
+    long wake_ = -1;     // the next wait ends after this many ms (a game timer)
+    QTimer wakeTimer_;   // single shot; a late one only makes the loop look again
     bool waitCursor_ = false;
     int messageBoxes_ = 0;
     void (*firstPaintHook_)() = nullptr;

@@ -209,6 +209,11 @@ void HeadlessBackend::MenuChanged(HMENU hmenu) { Add(Event{Event::Kind::MenuChan
 void HeadlessBackend::ControlChanged(HWND hctl) { Add(Event{Event::Kind::ControlChanged, hctl}); }
 
 bool HeadlessBackend::WaitForInput() {
+    if (wake_ >= 0) {
+        clock_ += (unsigned long)wake_;
+        wake_ = -1;
+        return true;
+    }
     if (script_.empty()) return false;
     auto step = std::move(script_.front());
     script_.pop_front();

@@ -7,7 +7,8 @@
 //
 // The script is played one step for each WaitForInput, that is each time the program has
 // nothing left to do; when it is used up, WaitForInput returns false and the program's
-// message loop ends (an open dialog is cancelled first).
+// message loop ends (an open dialog is cancelled first). A timer runs on a clock of the
+// script's: see Milliseconds.
 #pragma once
 
 #include <deque>
@@ -155,6 +156,11 @@ public:
     void MenuChanged(HMENU hmenu) override;
     void ControlChanged(HWND hctl) override;
     bool WaitForInput() override;
+    // The clock of the timers is the script's own: a wait with a timer pending moves it on
+    // to the timer and takes no step of the script, so a timer's work is done before the
+    // next step, however long the timer.
+    unsigned long Milliseconds() override { return clock_; }
+    void WakeAfter(long ms) override { wake_ = ms; }
     int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override;
     bool FileDialog(HWND owner, const FileDialogRequest& request, std::string* chosen) override;
     void SetCursor(CursorShape shape) override;
@@ -173,6 +179,8 @@ private:
     int factor_ = 1;
     int64_t clockMs_ = 0;
     PointerFilter pointer_;
+    unsigned long clock_ = 1000;
+    long wake_ = -1;
     std::deque<int> messageBoxAnswers_;
     std::deque<std::optional<std::string>> fileAnswers_;
     std::vector<Event> events_;

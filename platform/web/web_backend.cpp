@@ -316,6 +316,14 @@ void WebBackend::StoreFiles(const FolderChanges& changes) {
 bool WebBackend::WaitForInput() {
     KeepPlayerFiles();
     posted_ = false;
+    if (wake_ >= 0) {
+        // A game timer: a short sleep, after which the loop looks again (input that came
+        // meanwhile is in the queue by then).
+        Present();
+        emscripten_sleep(unsigned(wake_));
+        wake_ = -1;
+        return true;
+    }
     while (!posted_) Sleep(true);
     return true;
 }

@@ -32,6 +32,7 @@ public:
     void MenuChanged(HMENU hmenu) override;
     void ControlChanged(HWND hctl) override;
     bool WaitForInput() override;
+    void WakeAfter(long ms) override { wake_ = ms; }
     int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override;
     bool FileDialog(HWND owner, const FileDialogRequest& request, std::string* chosen) override;
     void SetCursor(CursorShape shape) override;
@@ -68,6 +69,7 @@ private:
     int viewWidth_ = 640, viewHeight_ = 480;
     std::map<HWND, RECT> dirty_;
     bool posted_ = false;
+    long wake_ = -1;  // the next wait ends after this many ms (a game timer)
     bool filesMayChange_ = true;  // input other than moves came since the last look
     PlayerFiles files_;
 };

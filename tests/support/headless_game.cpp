@@ -11,6 +11,7 @@
 #include "game/figure_memory.h"
 #include "game/hint_outline.h"
 #include "game/keyboard_play.h"
+#include "game/nearest_solution.h"
 #include "game/picture_nav.h"
 #include "game/solved_reaction.h"
 #include "game/undo_history.h"
@@ -35,6 +36,7 @@ void StartAsAFreshProcess() {
     ResetHintOutline();
     ResetPictureNav();
     ResetKeyboardPlay();
+    ResetNearestSolution();
     ResetSolvedReaction();
     ResetFigureMemory();
     ProgressReset();
