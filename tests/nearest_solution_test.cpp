@@ -1,10 +1,13 @@
 // Play against every solution of a figure, headless with a bundled figure: a layout whose
 // every piece lies a few pixels off a solution settles onto it by the Accuracy setting
 // (and is refused at Exact, and beyond the setting's reach), congruent pieces swapped
-// count, and the hint's ring of dark and light dashes stays after an unrelated click.
+// count, and the hint's ring of dark and light dashes stays after an unrelated click. A figure
+// with two dissections: a layout near the other one settles onto it and a hint follows it;
+// a piece laid wrong among six in place is the one the hint names and rings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -15,6 +18,7 @@
 #include "game/figure_solutions.h"
 #include "game/hint_outline.h"
 #include "game/nearest_solution.h"
+#include "pieces/transforms.h"
 #include "platform/message_queue.h"
 #include "tests/play_scenarios.h"
 #include "tests/support/case_name.h"
@@ -246,5 +250,244 @@ TEST(SolutionCount, KnownForTheFirstBundledFigure) {
     s.MenuCommand(IDM_EXIT);
     game.Run();
 }
+
+// ---- Against another dissection -------------------------------------------------------------
+
+// Pieces that may take each other's places share a kind.
+constexpr int kKind[7] = {0, 0, 1, 2, 3, 3, 4};
+
+bool SameCorners(const POINT* a, const POINT* b, int dx = 0, int dy = 0) {
+    for (int k = 0; k < 4; k++)
+        if (a[k].x != b[k].x + dx || a[k].y != b[k].y + dy) return false;
+    return true;
+}
+
+// Whether a place of `l` (of piece i's kind) has the same outline as `pt`, `l` moved by dx, dy.
+bool PlaceOfKind(const FigureLayout& l, int i, const POINT* pt, int dx = 0, int dy = 0) {
+    for (int j = 0; j < 7; j++)
+        if (kKind[j] == kKind[i] && SameCorners(pt, l[j].data(), dx, dy)) return true;
+    return false;
+}
+
+// A way to lay the figure that is not the stored one with congruent pieces swapped: some
+// piece's place there is no place of its kind in the stored one. -1 when there is none.
+int OtherDissection(const std::vector<FigureLayout>& layouts) {
+    for (size_t n = 1; n < layouts.size(); n++)
+        for (int i = 0; i < 7; i++)
+            if (!PlaceOfKind(layouts[0], i, layouts[n][i].data())) return int(n);
+    return -1;
+}
+
+// The fourth figure of the first bundled file has two dissections (the first has one).
+constexpr int kTwoWayFigure = 3;
+
+void OpenTwoWayFigure(HeadlessGame& game, UINT accuracy, std::vector<FigureLayout>* layouts, int* nOther) {
+    auto& s = game.Script();
+    game.DismissAbout();
+    s.MenuCommand(IDM_NOVICE);
+    s.MenuCommand(accuracy);
+    s.ChooseFile(FirstBundledFile());
+    s.MenuCommand(IDM_OPEN);
+    for (int n = 0; n < kTwoWayFigure; n++) s.PressInDialog("SELPIC", 101);  // the next picture
+    s.PressInDialog("SELPIC", IDOK);
+    s.Do([layouts, nOther] {
+        RequestFigureSolutions(ptSelect);
+        WaitForFigureSolutions();
+        *layouts = FigureLayoutsAt(ptSelect);
+        *nOther = OtherDissection(*layouts);
+        ASSERT_GE(*nOther, 1) << "the figure has a second dissection";
+    });
+}
+
+void Repaint(HeadlessGame& game) {
+    nAnyShapeOnBoard = 1;
+    InvalidateRect(game.Main(), nullptr, TRUE);
+    UpdateWindow(game.Main());
+}
+
+// Whether a spot of the board lies outside the figure's box (a click there meets no piece).
+bool OutsideFigure(int x, int y) {
+    for (int i = 0; i < 7; i++) {
+        int xmin = 9999, xmax = -9999, ymin = 9999, ymax = -9999;
+        for (int k = 0; k < 4; k++) {
+            xmin = std::min<int>(xmin, ptSelect[i][k].x), xmax = std::max<int>(xmax, ptSelect[i][k].x);
+            ymin = std::min<int>(ymin, ptSelect[i][k].y), ymax = std::max<int>(ymax, ptSelect[i][k].y);
+        }
+        if (x >= xmin - 8 && x <= xmax + 8 && y >= ymin - 8 && y <= ymax + 8) return false;
+    }
+    return true;
+}
+
+// The other dissection laid with every piece 4 or 5 pixels off, each its own way: the
+// settle lays it onto that dissection, not onto the stored one, and the figure is solved.
+TEST(OtherDissection, ALayoutNearItSettlesOntoIt) {
+    HeadlessGame game;
+    auto& s = game.Script();
+    std::vector<FigureLayout> layouts;
+    int nOther = -1;
+    OpenTwoWayFigure(game, IDM_ACCURACY_NORMAL, &layouts, &nOther);
+    s.Do([&] {
+        if (nOther < 1) return;
+        static const int dir[7][2] = {{4, 0}, {-5, 0}, {0, 4}, {0, -5}, {4, 4}, {-5, -4}, {5, -4}};
+        for (int i = 0; i < 7; i++) {
+            for (int k = 0; k < 6; k++) SHAPE[i].ptcurr[k] = Offset(layouts[nOther][i][k], dir[i][0], dir[i][1]);
+            SHAPE[i].nShapeOnBoard = 1;
+        }
+        Repaint(game);
+        EXPECT_EQ(PictureSolved(), 0) << "not solved as it lies";
+        ASSERT_TRUE(OutsideFigure(600, 420));
+    });
+    s.LeftClick(600, 420);  // an empty spot: the steps after an input run
+    s.Do([&] {
+        if (nOther < 1) return;
+        EXPECT_FALSE(SettleUnderWay());
+        EXPECT_EQ(PictureSolved(), 1);
+        // Where the parallelogram (one of its kind) went says how far the whole moved.
+        const int dx = SHAPE[6].ptcurr[0].x - layouts[nOther][6][0].x, dy = SHAPE[6].ptcurr[0].y - layouts[nOther][6][0].y;
+        int nOnOther = 0, nOffStored = 0;
+        for (int i = 0; i < 7; i++) {
+            nOnOther += PlaceOfKind(layouts[nOther], i, SHAPE[i].ptcurr, dx, dy) ? 1 : 0;
+            nOffStored += PlaceOfKind(layouts[0], i, SHAPE[i].ptcurr, dx, dy) ? 0 : 1;
+        }
+        EXPECT_EQ(nOnOther, 7) << "every piece on a place of the dissection it lay near";
+        EXPECT_GT(nOffStored, 0) << "not moved onto the stored dissection";
+    });
+    s.MenuCommand(IDM_EXIT);
+    game.Run();
+    EXPECT_EQ(s.PendingSteps(), 0u);
+}
+
+// With the pieces of the other dissection that the stored one lacks laid in place, the
+// hint points at a place of the other dissection for a piece still to play.
+TEST(OtherDissection, AHintFollowsItWhenPartOfItIsLaid) {
+    HeadlessGame game;
+    auto& s = game.Script();
+    std::vector<FigureLayout> layouts;
+    int nOther = -1;
+    OpenTwoWayFigure(game, IDM_ACCURACY_NORMAL, &layouts, &nOther);
+    std::vector<int> laid;
+    s.Do([&] {
+        if (nOther < 1) return;
+        for (int i = 0; i < 7; i++)
+            if (!PlaceOfKind(layouts[0], i, layouts[nOther][i].data())) laid.push_back(i);
+        ASSERT_FALSE(laid.empty());
+        ASSERT_LT(laid.size(), 7u);
+        for (int i : laid) {
+            for (int k = 0; k < 6; k++) SHAPE[i].ptcurr[k] = layouts[nOther][i][k];
+            SHAPE[i].nShapeOnBoard = 1;
+        }
+        Repaint(game);
+    });
+    s.Key('H');
+    s.Do([&] {
+        if (nOther < 1) return;
+        HintPlace h;
+        ASSERT_TRUE(ShownHint(&h));
+        EXPECT_EQ(std::count(laid.begin(), laid.end(), h.nPiece), 0) << "a piece still to play, not one in place";
+        EXPECT_TRUE(PlaceOfKind(layouts[nOther], h.nPiece, h.pt)) << "a place of the dissection laid: " << PointsText(h.pt);
+        for (int i : laid) EXPECT_FALSE(SameCorners(h.pt, SHAPE[i].ptcurr)) << "not a place already taken";
+    });
+    s.MenuCommand(IDM_EXIT);
+    game.Run();
+    EXPECT_EQ(s.PendingSteps(), 0u);
+}
+
+// ---- A hint after a wrong placement ----------------------------------------------------------
+
+// Six pieces on the stored dissection, the seventh on its place of the other one (which no
+// solution keeps with those six), or turned a step off its own place: the hint names that
+// piece, rings it where it lies, and shows its place in the stored dissection.
+struct WrongCase {
+    const char* name;
+    bool bOtherPlace;  // else turned a step on its own place
+};
+
+void PrintTo(const WrongCase& c, std::ostream* os) { *os << c.name; }
+
+class WrongPlacement : public ::testing::TestWithParam<WrongCase> {};
+
+double SegmentDistance(double x, double y, POINT a, POINT b) {
+    const double vx = b.x - a.x, vy = b.y - a.y, l2 = vx * vx + vy * vy;
+    double t = l2 > 0 ? ((x - a.x) * vx + (y - a.y) * vy) / l2 : 0;
+    t = std::max(0.0, std::min(1.0, t));
+    const double ex = a.x + t * vx - x, ey = a.y + t * vy - y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// Points along piece i's sides, away from the sides of its kind's stored places, that have a
+// light dash within two pixels: the ring round the piece itself, not the one on its place.
+int RingedSidePoints(HeadlessGame& game, int i, const POINT* pt) {
+    int n = 0;
+    for (int k = 0; k < 4; k++) {
+        const POINT a = pt[k], b = pt[(k + 1) & 3];
+        if (a.x == b.x && a.y == b.y) continue;
+        for (int t = 1; t < 10; t++) {
+            const int x = a.x + (b.x - a.x) * t / 10, y = a.y + (b.y - a.y) * t / 10;
+            bool bNearOther = false;
+            for (int j = 0; j < 7; j++)
+                for (int m = 0; m < 4 && kKind[j] == kKind[i]; m++)
+                    bNearOther = bNearOther || SegmentDistance(x, y, ptSelect[j][m], ptSelect[j][(m + 1) & 3]) < 6;
+            if (bNearOther) continue;
+            bool bRing = false;
+            for (int dy = -2; dy <= 2; dy++)
+                for (int dx = -2; dx <= 2; dx++) {
+                    const COLORREF p = game.Pixel(x + dx, y + dy);
+                    bRing = bRing || p == RGB(255, 255, 255);
+                }
+            n += bRing ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_P(WrongPlacement, AHintNamesThatPiece) {
+    const WrongCase c = GetParam();
+    HeadlessGame game;
+    auto& s = game.Script();
+    std::vector<FigureLayout> layouts;
+    int nOther = -1;
+    OpenTwoWayFigure(game, IDM_ACCURACY_NORMAL, &layouts, &nOther);
+    int nWrong = -1, nBefore = 0;
+    POINT wrongAt[6] = {};
+    s.Do([&] {
+        if (nOther < 1) return;
+        // The piece: a large triangle when the other dissection puts one elsewhere.
+        for (int i = 0; i < 7 && nWrong < 0; i++)
+            if (!PlaceOfKind(layouts[0], i, layouts[nOther][i].data())) nWrong = i;
+        if (!c.bOtherPlace) nWrong = 0;
+        ASSERT_GE(nWrong, 0);
+        for (int i = 0; i < 7; i++) {
+            for (int k = 0; k < 6; k++) SHAPE[i].ptcurr[k] = ptSelect[i][k];
+            SHAPE[i].nShapeOnBoard = 1;
+        }
+        if (c.bOtherPlace)
+            for (int k = 0; k < 6; k++) SHAPE[nWrong].ptcurr[k] = layouts[nOther][nWrong][k];
+        else
+            RotateShapePoints(nWrong, 0);
+        for (int k = 0; k < 6; k++) wrongAt[k] = SHAPE[nWrong].ptcurr[k];
+        Repaint(game);
+        ASSERT_EQ(PictureSolved(), 0);
+        nBefore = RingedSidePoints(game, nWrong, wrongAt);
+    });
+    s.Key('H');
+    s.Do([&] {
+        if (nWrong < 0) return;
+        HintPlace h;
+        ASSERT_TRUE(ShownHint(&h));
+        EXPECT_EQ(h.nPiece, nWrong) << "the piece out of place";
+        EXPECT_EQ(h.nInPlace, 6);
+        EXPECT_TRUE(PlaceOfKind(layouts[0], nWrong, h.pt)) << "its place among the six: " << PointsText(h.pt);
+        EXPECT_FALSE(SameCorners(h.pt, wrongAt)) << "not where it lies";
+        EXPECT_GT(RingedSidePoints(game, nWrong, wrongAt), nBefore + 2) << "the piece itself is ringed where it lies";
+    });
+    s.MenuCommand(IDM_EXIT);
+    game.Run();
+    EXPECT_EQ(s.PendingSteps(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnePiece, WrongPlacement,
+                         ::testing::Values(WrongCase{"OnAnotherDissectionsPlace", true},
+                                           WrongCase{"LargeTriangleTurnedAStep", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
