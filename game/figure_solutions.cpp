@@ -151,6 +151,16 @@ void StopCounting() {
 }
 #endif
 
+// A figure an earlier run counted as having only its stored arrangement needs no count:
+// *e is made known as that. False (and *e left alone) otherwise.
+bool KeptAsOne(uint64_t key, Entry* e) {
+    const FigureProgress p = ProgressOf(key);
+    if (p.nSolutions != 1 || p.bSolutionsCapped) return false;
+    e->state = SolutionsState::Known;
+    e->nCount = 1;
+    return true;
+}
+
 }  // namespace
 
 void RequestFigureSolutions(const POINT pts[7][6]) {
@@ -162,10 +172,12 @@ void RequestFigureSolutions(const POINT pts[7][6]) {
 #ifdef __EMSCRIPTEN__
     // No threads in the browser build: counted here, within a short limit of the solver's.
     if (c.entries.count(key)) return;
+    if (KeptAsOne(key, &c.entries[key])) return;
     c.entries[key] = Count(f, nullptr, kInlineSeconds);
 #else
     std::lock_guard<std::mutex> lock(c.m);
     if (c.entries.count(key)) return;
+    if (KeptAsOne(key, &c.entries[key])) return;
     c.entries[key] = Entry{};  // counting
     if (!c.worker.joinable()) {
         // The solver's tables (statics of its own) are made here by a search cut off at
@@ -188,12 +200,32 @@ void RequestFigureSolutions(const POINT pts[7][6]) {
 
 SolutionsState FigureSolutionsState(const POINT pts[7][6], int* nCount, bool* bCapped) {
     Counter& c = TheCounter();
-    std::lock_guard<std::mutex> lock(c.m);
-    auto it = c.entries.find(ProgressKey(pts));
-    if (it == c.entries.end()) return SolutionsState::Unknown;
-    if (nCount) *nCount = it->second.nCount;
-    if (bCapped) *bCapped = it->second.bCapped;
-    return it->second.state;
+    const uint64_t key = ProgressKey(pts);
+    Entry e;
+    e.state = SolutionsState::Unknown;
+    {
+        std::lock_guard<std::mutex> lock(c.m);
+        auto it = c.entries.find(key);
+        if (it != c.entries.end()) {
+            e.state = it->second.state;
+            e.nCount = it->second.nCount;
+            e.bCapped = it->second.bCapped;
+        }
+    }
+    if (e.state == SolutionsState::Known) {
+        ProgressNoteSolutions(key, e.nCount, e.bCapped);  // a later run shows it at once
+    } else {
+        // Not counted in this run (or not yet): the count an earlier run kept.
+        const FigureProgress p = ProgressOf(key);
+        if (p.nSolutions > 0) {
+            e.state = SolutionsState::Known;
+            e.nCount = p.nSolutions;
+            e.bCapped = p.bSolutionsCapped;
+        }
+    }
+    if (nCount) *nCount = e.nCount;
+    if (bCapped) *bCapped = e.bCapped;
+    return e.state;
 }
 
 std::string SolutionCountText(const POINT pts[7][6]) {

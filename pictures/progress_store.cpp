@@ -269,13 +269,23 @@ bool ParseProgress(const std::string& text, FigureMap* out) {
     while (NextLine(in, &line)) {
         if (line.empty()) continue;
         std::istringstream ls(line);
-        std::string key, w1, w2, w3, w4, rest;
+        std::string key, w1, w2, w3, w4, w5, count, rest;
         FigureProgress p;
         uint64_t k;
-        if (!(ls >> key >> w1 >> p.nSolved >> w2 >> p.nSeen >> w3 >> p.nHints >> w4 >> p.nClean) || (ls >> rest) ||
+        if (!(ls >> key >> w1 >> p.nSolved >> w2 >> p.nSeen >> w3 >> p.nHints >> w4 >> p.nClean) ||
             !ParseKey(key, &k) || w1 != "solved" || w2 != "seen" || w3 != "hints" || w4 != "clean" || p.nSolved < 0 ||
             p.nSeen < 0 || p.nHints < 0 || p.nClean < 0)
             return false;
+        if (ls >> w5) {
+            // The solution count, from this version on.
+            if (w5 != "solutions" || !(ls >> count) || (ls >> rest)) return false;
+            p.bSolutionsCapped = count.size() > 1 && count.back() == '+';
+            if (p.bSolutionsCapped) count.pop_back();
+            if (count.empty() || count.size() > 6 || count.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            p.nSolutions = std::stoi(count);
+            if (p.nSolutions < 1) return false;
+        }
         (*out)[k] = p;
     }
     return true;
@@ -288,6 +298,10 @@ std::string ProgressText(const FigureMap& figures) {
         std::snprintf(line, sizeof line, "%s solved %d seen %d hints %d clean %d\n", ProgressKeyText(key).c_str(),
                       p.nSolved, p.nSeen, p.nHints, p.nClean);
         text += line;
+        if (p.nSolutions > 0) {
+            text.pop_back();
+            text += " solutions " + std::to_string(p.nSolutions) + (p.bSolutionsCapped ? "+" : "") + "\n";
+        }
     }
     return text;
 }
@@ -341,6 +355,10 @@ FigureProgress Merged(const FigureProgress& disk, const FigureProgress& added, c
     m.nSeen = std::max(Sum(disk.nSeen, added.nSeen), known.nSeen);
     m.nHints = std::max(Sum(disk.nHints, added.nHints), known.nHints);
     m.nClean = std::max(Sum(disk.nClean, added.nClean), known.nClean);
+    // A count is the same in every copy; this run's, else the file's.
+    const FigureProgress& counted = known.nSolutions > 0 ? known : disk;
+    m.nSolutions = counted.nSolutions;
+    m.bSolutionsCapped = counted.bSolutionsCapped;
     return m;
 }
 
@@ -667,6 +685,17 @@ void ProgressNoteHint(uint64_t key) {
     Store& s = TheStore();
     Bump(&s.figures[key].nHints);
     Bump(&s.pending[key].nHints);
+}
+
+void ProgressNoteSolutions(uint64_t key, int nCount, bool bCapped) {
+    if (nCount < 1) return;
+    Load();
+    Store& s = TheStore();
+    FigureProgress& p = s.figures[key];
+    if (p.nSolutions == nCount && p.bSolutionsCapped == bCapped) return;
+    p.nSolutions = std::min(nCount, 999999);
+    p.bSolutionsCapped = bCapped;
+    s.pending[key];  // marked to be written; it adds no solve or hint
 }
 
 void ProgressRecordHint(uint64_t key) {

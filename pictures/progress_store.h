@@ -5,7 +5,9 @@
 // Files, in $XDG_STATE_HOME/quiltoras/ ($XDG_STATE_HOME unset or not absolute:
 // $HOME/.local/state/quiltoras/):
 //   progress   "quiltoras progress 1", then one line per figure:
-//              <key> solved <n> seen <n> hints <n> clean <n>
+//              <key> solved <n> seen <n> hints <n> clean <n>, and once the figure was
+//              counted " solutions <n>" ("<n>+" when the count stopped at its cap); a line
+//              without it (an older file) reads as not counted yet
 //   resume     "quiltoras resume 1", then "none", or "file <path>" and "figure <n> <key>";
 //              then, from this version on, "level <1-3>" and "pieces <7 pieces>" (a reader
 //              of the first version stops after the figure line, so both still read)
@@ -34,6 +36,8 @@ struct FigureProgress {
     int nSeen = 0;    // built after Show Answer was on for it
     int nHints = 0;   // hints given on it, all attempts together
     int nClean = 0;   // solves with neither Show Answer nor a hint
+    int nSolutions = 0;      // the figure's solution count, 0 when not counted yet
+    bool bSolutionsCapped = false;  // the count stopped at its cap: at least nSolutions
 };
 
 // The key of a figure: its 42 points in the stored frame.
@@ -91,6 +95,8 @@ void ProgressFlush();
 // Save calls above are a note and its write in one.
 void ProgressNoteSolve(uint64_t key, bool bAnswerSeen, int nHints);
 void ProgressNoteHint(uint64_t key);
+// The figure's solution count, kept with its progress so that a later run need not count.
+void ProgressNoteSolutions(uint64_t key, int nCount, bool bCapped);
 void ProgressNoteResume(const ResumePoint& point);
 // Whether a note waits to be written.
 bool ProgressWritesPending();

@@ -18,6 +18,7 @@
 #include "game/figure_solutions.h"
 #include "game/hint_outline.h"
 #include "game/nearest_solution.h"
+#include "pictures/progress_store.h"
 #include "pieces/transforms.h"
 #include "platform/message_queue.h"
 #include "tests/play_scenarios.h"
@@ -231,7 +232,8 @@ TEST(HintRing, DarkAndLightDashesThatStayAfterAnUnrelatedClick) {
     game.Run();
 }
 
-// The Select Picture dialog names the figure's count once it is known.
+// The Select Picture dialog names the figure's count once it is known, and the count is
+// written with the figure's progress.
 TEST(SolutionCount, KnownForTheFirstBundledFigure) {
     HeadlessGame game;
     auto& s = game.Script();
@@ -245,6 +247,11 @@ TEST(SolutionCount, KnownForTheFirstBundledFigure) {
         EXPECT_GE(n, 1);
         EXPECT_NE(SolutionCountText(ptPics[nSelectIndex]).find("solution"), std::string::npos);
         EXPECT_GE(FigureLayoutsAt(ptPics[nSelectIndex]).size(), size_t(n) + 1);
+        // Kept with the figure's progress, for a later run to show without counting.
+        ProgressWritePending();
+        const std::string line = ProgressKeyText(ProgressKey(ptPics[nSelectIndex])) +
+                                 " solved 0 seen 0 hints 0 clean 0 solutions " + std::to_string(n) + "\n";
+        EXPECT_NE(ReadWholeFile(ProgressFilePath()).find(line), std::string::npos) << ReadWholeFile(ProgressFilePath());
     });
     s.PressInDialog("SELPIC", IDOK);
     s.MenuCommand(IDM_EXIT);

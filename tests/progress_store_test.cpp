@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QUILTORA.h"
+#include "game/figure_solutions.h"
 #include "pictures/progress_store.h"
 #include "platform/file_access.h"
 
@@ -167,6 +168,67 @@ TEST_F(ProgressStore, KeyFollowsTheFigureNotWhereItLiesOrHowCongruentPiecesAreLi
         // Swapping makes sense only for pieces that lie apart.
         EXPECT_EQ(ProgressKey(b) == key, c.bSame) << c.name;
     }
+}
+
+// A figure's solution count rides on its line: an older line without one still reads (as
+// not counted), a count noted is written with the figure and read back by a later run.
+TEST_F(ProgressStore, TheSolutionCountIsKeptWithTheFigureAndAnOlderLineStillReads) {
+    const std::string k0 = ProgressKeyText(Key()), k1 = ProgressKeyText(Key(1)), k2 = ProgressKeyText(Key(2));
+    WriteText(ProgressFile(), "quiltoras progress 1\n" + k0 + " solved 1 seen 0 hints 0 clean 1\n" + k1 +
+                                  " solved 0 seen 0 hints 0 clean 0 solutions 3\n" + k2 +
+                                  " solved 2 seen 1 hints 4 clean 0 solutions 100+\n");
+    EXPECT_EQ(ProgressOf(Key()).nSolved, 1);
+    EXPECT_EQ(ProgressOf(Key()).nSolutions, 0);
+    EXPECT_EQ(ProgressOf(Key(1)).nSolutions, 3);
+    EXPECT_FALSE(ProgressOf(Key(1)).bSolutionsCapped);
+    EXPECT_EQ(ProgressOf(Key(2)).nSolutions, 100);
+    EXPECT_TRUE(ProgressOf(Key(2)).bSolutionsCapped);
+    EXPECT_EQ(ProgressOf(Key(2)).nHints, 4);
+    ProgressNoteSolutions(Key(), 2, false);
+    EXPECT_TRUE(ProgressWritesPending());
+    ProgressWritePending();
+    const std::string text = ReadText(ProgressFile());
+    EXPECT_NE(text.find(k0 + " solved 1 seen 0 hints 0 clean 1 solutions 2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(k1 + " solved 0 seen 0 hints 0 clean 0 solutions 3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(k2 + " solved 2 seen 1 hints 4 clean 0 solutions 100+\n"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(ProgressFile().string() + ".damaged"));
+    ProgressReset();  // a new run
+    EXPECT_EQ(ProgressOf(Key()).nSolutions, 2);
+    EXPECT_EQ(ProgressOf(Key()).nSolved, 1);
+}
+
+TEST_F(ProgressStore, ASolutionCountThatIsNoNumberIsDamage) {
+    for (const char* bad : {" solutions", " solutions x", " solutions 0", " solutions 3 more", " counted 3"}) {
+        ProgressReset();
+        fs::remove(ProgressFile().string() + ".damaged");
+        WriteText(ProgressFile(), "quiltoras progress 1\n" + ProgressKeyText(Key()) + " solved 1 seen 0 hints 0 clean 1" + bad + "\n");
+        testing::internal::CaptureStderr();
+        ProgressRecordSolve(Key(1), false, 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Count(err, "is damaged"), 1) << bad;
+    }
+}
+
+// The game's count follows the kept one: a figure an earlier run counted shows its count
+// before any count of this run, and one kept as having only its stored arrangement is not
+// counted again.
+TEST_F(ProgressStore, AKeptSolutionCountIsShownWithoutCountingAgain) {
+    POINT kept[7][6], one[7][6];
+    Figure(kept, 0, 0, 11);
+    Figure(one, 0, 0, 12);
+    WriteText(ProgressFile(), "quiltoras progress 1\n" + ProgressKeyText(ProgressKey(kept)) +
+                                  " solved 0 seen 0 hints 0 clean 0 solutions 4\n" + ProgressKeyText(ProgressKey(one)) +
+                                  " solved 0 seen 0 hints 0 clean 0 solutions 1\n");
+    int n = 0;
+    EXPECT_EQ(FigureSolutionsState(kept, &n), SolutionsState::Known);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(SolutionCountText(kept), "4 solutions");
+    RequestFigureSolutions(one);
+    n = 0;
+    EXPECT_EQ(FigureSolutionsState(one, &n), SolutionsState::Known) << "known at once, not counting";
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(FigureLayoutsAt(one).size(), 1u);
+
 }
 
 TEST_F(ProgressStore, DamagedFileIsKeptAsideToldOnceAndReplaced) {
