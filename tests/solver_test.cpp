@@ -14,6 +14,7 @@
 #include "game/solved_check.h"
 #include "solver/solver.h"
 #include "tests/support/case_name.h"
+#include "tests/support/designed_figures.h"
 
 namespace fs = std::filesystem;
 
@@ -568,6 +569,70 @@ TEST(SquareFigure, CountsTheEightImagesOfItsDissection) {
         EXPECT_TRUE(counted) << "image " << s << " not counted";
         images.push_back(a);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Silhouettes the bundled files lack, laid by hand: one with a hole enclosed by whole piece
+// edges, one of two groups that meet at a single corner. From the mask alone the solver
+// lays them, and what it lays passes the game's solved check against the figure itself.
+struct DesignedCase {
+    std::string name;
+    designed_figures::Figure (*make)();
+    std::vector<IPoint> off, on;  // board pixels the silhouette must leave empty, and fill
+};
+void PrintTo(const DesignedCase& c, std::ostream* os) { *os << c.name; }
+
+class DesignedFigures : public ::testing::TestWithParam<DesignedCase> {};
+
+TEST_P(DesignedFigures, AreSolvedFromTheirMaskAndPassTheSolvedCheck) {
+    const designed_figures::Figure f = GetParam().make();
+    ASSERT_TRUE(f.ok) << f.why;
+    Picture pic;
+    for (int i = 0; i < 7; i++)
+        for (int k = 0; k < 6; k++) pic.pt[i][k] = f.pt[i][k];
+    const solver::Mask mask = f.Mask();
+    EXPECT_NEAR(mask.Area(), solver::PiecesArea(), solver::PiecesArea() * 0.01);
+    for (const IPoint& p : GetParam().off) EXPECT_FALSE(mask.At(p.x, p.y)) << p.x << ", " << p.y;
+    for (const IPoint& p : GetParam().on) EXPECT_TRUE(mask.At(p.x, p.y)) << p.x << ", " << p.y;
+    const solver::Result r = solver::Solve(mask, {}, [&](const solver::Arrangement& a) { return Check(a, pic).bMatch; });
+    ASSERT_EQ(r.outcome, solver::Outcome::Solved) << r.reason;
+    EXPECT_TRUE(solver::CompareMasks(solver::MaskOfArrangement(r.arrangement), mask).bMatch);
+    EXPECT_EQ(SolvedOnBoard(r.arrangement, pic), 1);
+}
+
+// The hole's centre (1.5, 1.5) units from the figure's corner (120, 330), the pieces round it;
+// the two squares' centres and the corner where they meet, (2, 2) units from (110, 360).
+INSTANTIATE_TEST_SUITE_P(
+    Figures, DesignedFigures,
+    ::testing::Values(DesignedCase{"square hole", [] { return designed_figures::WithHole(); },
+                                   {{186, 264}},
+                                   {{186, 290}, {160, 264}, {212, 264}, {186, 240}}},
+                      DesignedCase{"two squares corner to corner", [] { return designed_figures::CornerToCorner(); },
+                                   {{154, 228}, {242, 316}, {195, 269}, {201, 275}},
+                                   {{154, 316}, {242, 228}, {195, 275}, {201, 269}}}),
+    quiltora_test::ByName());
+
+// The same figure with a hole given as an outline and a hole ring: the even-odd mask is the
+// pieces' own, and it is solved, the hole left open, as the pieces' mask is.
+TEST(DesignedFigure, AHoleGivenAsARingIsSolvedLikeThePiecesMask) {
+    const designed_figures::Figure f = designed_figures::WithHole();
+    ASSERT_TRUE(f.ok) << f.why;
+    Picture pic;
+    for (int i = 0; i < 7; i++)
+        for (int k = 0; k < 6; k++) pic.pt[i][k] = f.pt[i][k];
+    const solver::Mask rings = solver::MaskFromPolygons(designed_figures::WithHoleRings());
+    EXPECT_FALSE(rings.At(186, 264));
+    EXPECT_TRUE(solver::CompareMasks(rings, f.Mask()).bMatch);
+    // Without its hole the outline is too large for the seven pieces.
+    const solver::Mask filled = solver::MaskFromPolygons({designed_figures::WithHoleRings()[0]});
+    EXPECT_EQ(solver::Solve(filled).outcome, solver::Outcome::Impossible);
+    const solver::Result r = solver::Solve(rings, {}, [&](const solver::Arrangement& a) { return Check(a, pic).bMatch; });
+    ASSERT_EQ(r.outcome, solver::Outcome::Solved) << r.reason;
+    EXPECT_FALSE(solver::MaskOfArrangement(r.arrangement).At(186, 264));
+    EXPECT_EQ(SolvedOnBoard(r.arrangement, pic), 1);
 }
 
 }  // namespace
