@@ -12,6 +12,7 @@
 #include "solver/silhouette_image.h"
 #include "solver/solver.h"
 #include "tests/support/case_name.h"
+#include "tests/support/designed_figures.h"
 #include "tests/support/figure_image.h"
 
 namespace fs = std::filesystem;
@@ -123,5 +124,51 @@ TEST_P(DrawnFigureSolves, AndPassesTheSolvedCheck) {
 INSTANTIATE_TEST_SUITE_P(Figures, DrawnFigureSolves, ::testing::ValuesIn(kOnceUnsolved), [](const auto& info) {
     return quiltora_test::TestName(std::string(info.param.file) + "_" + std::to_string(info.param.figure));
 });
+
+}  // namespace
+
+namespace {
+
+// The hand-laid figures drawn as images at the board's scale and twice it, the second with
+// noise and uneven light: read back with the hole open (or both groups kept), solved, and
+// what is laid passes the game's solved check against the figure itself.
+struct DesignedImageCase {
+    std::string name;
+    designed_figures::Figure (*make)();
+    double fScale;
+    double fNoise;
+};
+void PrintTo(const DesignedImageCase& c, std::ostream* os) { *os << c.name; }
+
+class DesignedFigureImages : public ::testing::TestWithParam<DesignedImageCase> {};
+
+TEST_P(DesignedFigureImages, AreReadAndSolvedAndPassTheSolvedCheck) {
+    const DesignedImageCase& c = GetParam();
+    const designed_figures::Figure f = c.make();
+    ASSERT_TRUE(f.ok) << f.why;
+    figure_image::Style st;
+    st.fScale = c.fScale;
+    st.fNoise = c.fNoise;
+    st.fUnevenLight = c.fNoise > 0 ? 0.3 : 0;
+    const solver::Silhouette s = solver::SilhouetteFromImage(figure_image::DrawFigure(f.pt, st));
+    ASSERT_TRUE(s.ok) << s.reason;
+    EXPECT_NEAR(s.mask.Area(), solver::PiecesArea(), solver::PiecesArea() * 0.02);
+    const solver::Mask ref = f.Mask();
+    bool read = solver::CompareMasks(s.mask, ref).bMatch;
+    for (const solver::Mask& m : s.alternatives) read = read || solver::CompareMasks(m, ref).bMatch;
+    EXPECT_TRUE(read);
+    const solver::Result r = solver::SolveSilhouette(s);
+    ASSERT_EQ(r.outcome, solver::Outcome::Solved) << r.reason;
+    EXPECT_TRUE(SolvedOnBoard(r.arrangement, f.pt));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, DesignedFigureImages,
+    ::testing::Values(DesignedImageCase{"square hole", [] { return designed_figures::WithHole(); }, 1.0, 0},
+                      DesignedImageCase{"square hole twice the size with noise", [] { return designed_figures::WithHole(); }, 2.0, 12},
+                      DesignedImageCase{"two squares corner to corner", [] { return designed_figures::CornerToCorner(); }, 1.0, 0},
+                      DesignedImageCase{"two squares corner to corner twice the size with noise",
+                                        [] { return designed_figures::CornerToCorner(); }, 2.0, 12}),
+    quiltora_test::ByName());
 
 }  // namespace
