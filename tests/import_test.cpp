@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -147,6 +149,65 @@ TEST_F(ImportTest, JsonLinesInTheOrderOfTheImages) {
     EXPECT_NE(m2[5].str().find("blank"), std::string::npos);
     SetPictureFileName(qui.c_str());
     EXPECT_EQ(LoadPics(), 1);
+}
+
+// Images with no figure of the seven pieces in them: each refused with its reason, in a line
+// of its own and in the JSON, exit 1, and no figure written.
+struct RefusedImage {
+    const char* name;
+    solver::Image (*draw)();
+    const char* why;  // words the reason must hold
+};
+
+solver::Image CircleImage() {
+    figure_image::Style st;
+    st.fScale = 2;
+    return figure_image::DrawDisc(std::sqrt(15474 / M_PI), 0, st);
+}
+solver::Image NoiseImage() {
+    solver::Image img;
+    img.nWidth = img.nHeight = 240;
+    uint32_t s = 99991;
+    for (int i = 0; i < 240 * 240; i++) {
+        s = s * 1664525u + 1013904223u;
+        const uint32_t g = s >> 24;
+        img.argb.push_back(0xff000000u | g << 16 | g << 8 | g);
+    }
+    return img;
+}
+solver::Image WhiteImage() {
+    solver::Image img;
+    img.nWidth = img.nHeight = 160;
+    img.argb.assign(160 * 160, 0xffffffffu);
+    return img;
+}
+
+const RefusedImage kRefused[] = {{"circle", CircleImage, "no piece fits"},
+                                 {"noise", NoiseImage, "noise"},
+                                 {"white", WhiteImage, "blank"}};
+
+TEST_F(ImportTest, ImagesWithoutAFigureAreRefusedWithTheirReason) {
+    for (const RefusedImage& c : kRefused) {
+        const std::string path = Save(c.draw(), std::string(c.name) + ".png");
+        const fs::path qui = dir_ / (std::string(c.name) + ".QUI");
+        const ChildRun text = RunImport({path, "--out", qui.string()}, dir_);
+        EXPECT_EQ(text.status, 1) << c.name << ": " << text.out << text.err;
+        const std::string line = path + ": not solved: ";
+        EXPECT_EQ(text.out.rfind(line, 0), 0u) << c.name << ": " << text.out;
+        EXPECT_NE(text.out.find(c.why, line.size()), std::string::npos) << c.name << ": " << text.out;
+        EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 1) << c.name << ": " << text.out;
+
+        const ChildRun json = RunImport({"--json", path, "--out", qui.string()}, dir_);
+        EXPECT_EQ(json.status, 1) << c.name << ": " << json.out << json.err;
+        const std::regex obj(R"re(\{"image": "[^"]*", "solved": false, "ms": [0-9.]+, "figure": null, "reason": "([^"]*)"\}\n)re");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(json.out, m, obj)) << c.name << ": " << json.out;
+        EXPECT_NE(m[1].str().find(c.why), std::string::npos) << c.name << ": " << m[1];
+        if (fs::exists(qui)) {
+            SetPictureFileName(qui.c_str());
+            EXPECT_EQ(LoadPics(), 0) << c.name;
+        }
+    }
 }
 
 // A file of 50 figures refuses the 51st and is left byte for byte as it was.
