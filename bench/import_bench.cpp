@@ -22,32 +22,19 @@
 #include "QUILTORA.h"
 #include "solver/silhouette_image.h"
 #include "solver/solver.h"
+#include "tests/support/bundled_figures.h"
 #include "tests/support/figure_image.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kBundled[] = {"ANIMALS", "BLOCKS", "BUILDINGS", "CREATURES", "LETTERS", "MOTION", "NATURE",
-                                "OBJECTS", "PEOPLE", "SHAPES", "SPORT", "SYMBOLS", "THINGS"};
-
-struct Figure {
-    POINT pt[7][6];
-};
+using Figure = quiltora_test::BundledFigure;
 
 std::vector<Figure> Figures() {
     std::vector<Figure> out;
-    for (const char* f : kBundled) {
-        const std::string path = std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures/" + f + ".QUI";
-        if (!SetPictureFileName(path.c_str())) continue;
-        const int n = LoadPics();
-        for (int i = 0; i < n; i++) {
-            Figure fig;
-            for (int j = 0; j < 7; j++)
-                for (int k = 0; k < 6; k++) fig.pt[j][k] = ptPics[i][j][k];
-            out.push_back(fig);
-        }
-    }
+    for (const char* f : quiltora_test::kBundledFiles)
+        for (const Figure& fig : quiltora_test::LoadBundledFile(f)) out.push_back(fig);
     return out;
 }
 

@@ -11,20 +11,14 @@
 
 #include "QUILTORA.h"
 #include "solver/solver.h"
+#include "tests/support/bundled_figures.h"
 
 namespace {
 
-const char* const kBundled[] = {"ANIMALS", "BLOCKS", "BUILDINGS", "CREATURES", "LETTERS", "MOTION", "NATURE",
-                                "OBJECTS", "PEOPLE", "SHAPES", "SPORT", "SYMBOLS", "THINGS"};
-
 std::vector<solver::Mask> Silhouettes() {
     std::vector<solver::Mask> out;
-    for (const char* f : kBundled) {
-        const std::string path = std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures/" + f + ".QUI";
-        if (!SetPictureFileName(path.c_str())) continue;
-        const int n = LoadPics();
-        for (int i = 0; i < n; i++) out.push_back(solver::MaskFromPieces(ptPics[i]));
-    }
+    for (const char* f : quiltora_test::kBundledFiles)
+        for (const auto& fig : quiltora_test::LoadBundledFile(f)) out.push_back(solver::MaskFromPieces(fig.pt));
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "QUILTORA.h"
 #include "solver/silhouette_image.h"
 #include "solver/solver.h"
+#include "tests/support/bundled_figures.h"
 #include "tests/support/case_name.h"
 #include "tests/support/designed_figures.h"
 #include "tests/support/figure_image.h"
@@ -19,23 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Picture {
-    POINT pt[7][6];
-};
+using Picture = quiltora_test::BundledFigure;
 
-std::vector<Picture> LoadFile(const std::string& name) {
-    const fs::path p = fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures" / (name + ".QUI");
-    std::vector<Picture> out;
-    if (!SetPictureFileName(p.c_str())) return out;
-    const int n = LoadPics();
-    for (int i = 0; i < n; i++) {
-        Picture pic;
-        for (int j = 0; j < 7; j++)
-            for (int k = 0; k < 6; k++) pic.pt[j][k] = ptPics[i][j][k];
-        out.push_back(pic);
-    }
-    return out;
-}
+std::vector<Picture> LoadFile(const std::string& name) { return quiltora_test::LoadBundledFile(name); }
 
 // The game's own verdict on an arrangement against a picture's points.
 int SolvedOnBoard(const solver::Arrangement& a, const POINT target[7][6]) {
@@ -63,8 +50,6 @@ figure_image::Style StyleFor(size_t n) {
     return st;
 }
 
-const char* const kBundled[] = {"ANIMALS", "BLOCKS", "BUILDINGS", "CREATURES", "LETTERS", "MOTION", "NATURE",
-                                "OBJECTS", "PEOPLE", "SHAPES", "SPORT", "SYMBOLS", "THINGS"};
 
 class DrawnBundledFigures : public ::testing::TestWithParam<const char*> {};
 
@@ -90,7 +75,7 @@ TEST_P(DrawnBundledFigures, AreReadAsTheFigureAtThePiecesArea) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DrawnBundledFigures, ::testing::ValuesIn(kBundled),
+INSTANTIATE_TEST_SUITE_P(Files, DrawnBundledFigures, ::testing::ValuesIn(quiltora_test::kBundledFiles),
                          [](const auto& info) { return quiltora_test::TestName(info.param); });
 
 // Drawn figures that the loose fit once left unsolved though their silhouettes were read

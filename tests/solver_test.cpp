@@ -13,6 +13,7 @@
 #include "QUILTORA.h"
 #include "game/solved_check.h"
 #include "solver/solver.h"
+#include "tests/support/bundled_figures.h"
 #include "tests/support/case_name.h"
 #include "tests/support/designed_figures.h"
 
@@ -20,26 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kBundled[] = {"ANIMALS", "BLOCKS", "BUILDINGS", "CREATURES", "LETTERS", "MOTION", "NATURE",
-                                "OBJECTS", "PEOPLE", "SHAPES", "SPORT", "SYMBOLS", "THINGS"};
 
-struct Picture {
-    POINT pt[7][6];
-};
+using Picture = quiltora_test::BundledFigure;
 
-std::vector<Picture> LoadFile(const std::string& name) {
-    const fs::path p = fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures" / (name + ".QUI");
-    std::vector<Picture> out;
-    if (!SetPictureFileName(p.c_str())) return out;
-    const int n = LoadPics();
-    for (int i = 0; i < n; i++) {
-        Picture pic;
-        for (int j = 0; j < 7; j++)
-            for (int k = 0; k < 6; k++) pic.pt[j][k] = ptPics[i][j][k];
-        out.push_back(pic);
-    }
-    return out;
-}
+std::vector<Picture> LoadFile(const std::string& name) { return quiltora_test::LoadBundledFile(name); }
 
 solved::Comparison Check(const solver::Arrangement& a, const Picture& target) {
     solved::Outline built, goal;
@@ -85,7 +70,7 @@ TEST_P(BundledFigures, EverySilhouetteIsSolvedAndPassesTheSolvedCheck) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BundledFigures, ::testing::ValuesIn(kBundled),
+INSTANTIATE_TEST_SUITE_P(Files, BundledFigures, ::testing::ValuesIn(quiltora_test::kBundledFiles),
                          [](const auto& info) { return quiltora_test::TestName(info.param); });
 
 }  // namespace
