@@ -290,6 +290,11 @@ TEST_P(Remembered, TheNextRunOpensTheWindowAsThePlayerLeftIt) {
         App();
         pd::QtBackend backend;
         enum { Place, Placed, Maximised } stage = Place;
+        // The window system answers the start's own maximising at its leisure: on a busy
+        // machine its late resize can land after the window took its place. Only a place that
+        // held for a while is the player's.
+        std::chrono::steady_clock::time_point placedSince;
+        bool settled = false;
         bool ok = Play(backend, [&](pd::GameWindow* w) {
             switch (stage) {
                 case Place:
@@ -300,7 +305,19 @@ TEST_P(Remembered, TheNextRunOpensTheWindowAsThePlayerLeftIt) {
                 case Placed:
                     // The window must have its normal place before it is maximised, or
                     // that place is not the one it comes back to.
-                    if (w->isMaximized() || w->geometry() != placed) return false;
+                    if (w->isMaximized() || w->geometry() != placed) {
+                        // A late resize took it away: place it again.
+                        if (w->isMaximized()) w->showNormal();
+                        w->setGeometry(placed);
+                        settled = false;
+                        return false;
+                    }
+                    if (!settled) {
+                        settled = true;
+                        placedSince = std::chrono::steady_clock::now();
+                        return false;
+                    }
+                    if (std::chrono::steady_clock::now() - placedSince < std::chrono::milliseconds(500)) return false;
                     if (!maximise) return true;
                     w->showMaximized();
                     stage = Maximised;
