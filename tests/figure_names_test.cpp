@@ -20,6 +20,7 @@
 #include "pictures/progress_store.h"
 #include "platform/file_access.h"
 #include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
 #include "tests/support/file_modes.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/scoped_env.h"
@@ -280,16 +281,24 @@ TEST_F(FigureNames, ANameThatCannotGoBesideTheFileGoesToThePlayersAndShows) {
 }
 
 TEST_F(FigureNames, AReadOnlyLibrarysNamesGiveWayToThePlayersOwn) {
-    if (file_modes::RealRoot() || file_modes::UnderFakeroot()) GTEST_SKIP() << "modes do not stop root";
+    if (file_modes::UnderFakeroot()) GTEST_SKIP() << "fakeroot keeps every file writable";
     WriteText(root / "lib" / "LIB.QUI", PictureFileOf({0, 1}));
     WriteText(root / "lib" / "LIB.names", FigureNamesText({{KeyOf(0), "Cat"}}));
     const std::string names = ReadText(root / "lib" / "LIB.names");
     file_modes::RealChmod((root / "lib" / "LIB.names").c_str(), 0444);
     file_modes::RealChmod((root / "lib").c_str(), 0555);
+    fs::create_directories(root / "state");
+    file_modes::RealChmod((root / "state").c_str(), 0777);
     Open(root / "lib" / "LIB.QUI");
-    EXPECT_EQ(FigureName(0), "Cat");
-    ASSERT_TRUE(SetFigureName(0, "Kitty"));
-    EXPECT_EQ(FigureName(0), "Kitty");
+    // As an ordinary user (root writes whatever the modes say), in a process of its own.
+    const int r = child_test::RunInChild([&] {
+        if (file_modes::RealRoot() && !file_modes::BecomeNobody()) return 10;
+        if (FigureName(0) != "Cat") return 11;
+        if (!SetFigureName(0, "Kitty")) return 12;
+        if (FigureName(0) != "Kitty") return 13;
+        return 0;
+    });
+    EXPECT_EQ(r, 0) << "10: no ordinary user, 11: the library's name, 12: not kept, 13: not shown";
     EXPECT_EQ(ReadText(root / "lib" / "LIB.names"), names);
     EXPECT_EQ(ReadText(Players()), FigureNamesText({{KeyOf(0), "Kitty"}}));
 }
