@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pictures/center_pic.h"
+#include "pictures/figure_names.h"
 #include "pictures/picture_library.h"
 #include "pictures/picture_rewrite.h"
 #include "pieces/pieces.h"

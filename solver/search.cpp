@@ -148,6 +148,9 @@ struct Mode {
     // only the silhouette's inner pixels, so a part there is short of its pieces' area by
     // their outline too, where the outline is the silhouette's.
     int nPartSlack = 1;
+    // A trial in the order a person reaches for the pieces (the largest that fits first),
+    // seeing only what a person sees: no test of the open parts' areas.
+    bool bPersonLike = false;
 };
 
 struct Cand {
@@ -218,6 +221,7 @@ public:
     std::vector<Arrangement> solutions;
     std::vector<Found> found;
     long Nodes() const { return nodes_; }
+    long nDeadEnds = 0;  // placements tried that no arrangement completes
     int failX = -1, failY = -1;  // a pixel no piece could cover at the first step
 
 private:
@@ -266,6 +270,7 @@ private:
         if (i != j) runs_[size_t(std::max(i, j))].parent = std::min(i, j);
     }
     bool stop_ = false;
+    long nHits_ = 0;  // complete arrangements reached, counted or not
 
     bool OutOfTime() {
         if (nodes_ > limits_.nMaxNodes) return true;
@@ -588,9 +593,13 @@ private:
             n++;
         }
         for (const Found& g : found)
-            if (Same(f, g)) return;  // counted already
+            if (Same(f, g)) {
+                nHits_++;
+                return;  // counted already
+            }
         if (!CompareMasks(MaskOfArrangement(a), target_).bMatch) return;
         if (accept_ && !accept_(a)) return;
+        nHits_++;
         found.push_back(f);
         solutions.push_back(a);
         if (int(solutions.size()) >= cap_) {
@@ -655,10 +664,16 @@ private:
         for (int kind = 0; kind < kKinds; kind++)
             for (int c = 0; c < 24; c++)
                 if (have[kind][c]) cands.push_back(best[kind][c]);
-        std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) {
-            if (a.score != b.score) return a.score < b.score;
-            return a.o->kind < b.o->kind;
-        });
+        if (mode_.bPersonLike)
+            std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) {
+                if (a.o->area != b.o->area) return a.o->area > b.o->area;
+                return a.score < b.score;
+            });
+        else
+            std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) {
+                if (a.score != b.score) return a.score < b.score;
+                return a.o->kind < b.o->kind;
+            });
         if (cands.empty()) {
             // No piece covers it: leave it open if it may be a stray pixel.
             if (skips_ < mode_.nSkips && (mode_.bLoose || Thin(px, py))) {
@@ -688,7 +703,9 @@ private:
             mustLeft_ -= c.gain;
             freeLeft_ -= c.gainFree;
             laid_.push_back({c.o, c.gdx, c.gdy});
-            if (AreaFits() && PartsFit()) Dfs(depth + 1);
+            const long hitsBefore = nHits_;
+            if (AreaFits() && (mode_.bPersonLike || PartsFit())) Dfs(depth + 1);
+            if (nHits_ == hitsBefore) nDeadEnds++;
             laid_.pop_back();
             freeLeft_ += c.gainFree;
             mustLeft_ += c.gain;
@@ -859,6 +876,23 @@ Run RunSearch(const Mask& original, int nCap, const Limits& limits, const Accept
 }
 
 }  // namespace
+
+TrialRun PersonLikeTrial(const Mask& original, int nCap, const Limits& limits) {
+    TrialRun t;
+    const Mask target = Cropped(original);
+    if (!Precheck(target).empty()) return t;
+    const auto start = std::chrono::steady_clock::now();
+    Accept inBoard = [](const Arrangement& a) { return FitsBoard(a); };
+    Mode mode = kModes[0];
+    mode.bPersonLike = true;
+    Search s(target, mode, limits, inBoard, nCap, start, 0);
+    s.Run();
+    t.nPlaced = s.Nodes();
+    t.nDeadEnds = s.nDeadEnds;
+    t.nFound = int(s.solutions.size());
+    t.outcome = s.bGaveUp ? Outcome::GaveUp : s.solutions.empty() ? Outcome::Impossible : Outcome::Solved;
+    return t;
+}
 
 Result Solve(const Mask& target, const Limits& limits, const Accept& accept) {
     Run run = RunSearch(target, 1, limits, accept);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pieces/pieces.h"
+#include "solver/solver.h"
 
 namespace solver {
 
@@ -43,6 +44,18 @@ struct BitGrid {
     // Row y moved right by dx pixels (bit x of out is pixel x - dx); rows outside are empty.
     void ShiftedRow(int y, int dx, uint64_t* out) const;
 };
+
+// The whole search once more in the order a person tries the pieces (at the first open
+// pixel in reading order, the largest piece that fits first) and seeing only what a person
+// sees: no look ahead at the areas of the parts left open, so a wrong piece shows only when
+// the search runs into the gap it leaves. Stops at nCap arrangements.
+struct TrialRun {
+    Outcome outcome = Outcome::Impossible;
+    long nPlaced = 0;    // placements tried
+    long nDeadEnds = 0;  // of them those that no arrangement completes
+    int nFound = 0;      // arrangements found
+};
+TrialRun PersonLikeTrial(const Mask& target, int nCap, const Limits& limits);
 
 int MismatchCount(const BitGrid& t, const BitGrid& b, int dx, int dy);
 int MismatchBlocks(const BitGrid& t, const BitGrid& b, int dx, int dy);

@@ -126,26 +126,13 @@ TEST_P(BundledFile, FiguresGoFromEasiestToHardest) {
     ASSERT_TRUE(SetPictureFileName(FileOf(GetParam()).c_str()));
     int n = LoadPics();
     ASSERT_EQ(n, (int)src.figures.size());
-    // Graded from the stored pictures themselves, not from the sources' order.
+    // Graded from the stored pictures' silhouettes themselves, not from the sources' order.
     int nLast = -1;
     for (int i = 0; i < n; i++) {
-        std::vector<std::vector<figures::PolyPt>> pieces;
-        for (int p = 0; p < 7; p++) {
-            std::vector<figures::PolyPt> poly;
-            int nCorners = (p == 3 || p == 6) ? 4 : 3;
-            for (int k = 0; k < nCorners; k++) poly.push_back({(double)ptPics[i][p][k].x, (double)ptPics[i][p][k].y});
-            pieces.push_back(poly);
-        }
-        int nTurned = 0;
-        for (int p = 0; p < 7; p++) {
-            // An edge off the 45-degree directions marks a piece turned by an odd step.
-            double a = std::atan2(pieces[p][1].y - pieces[p][0].y, pieces[p][1].x - pieces[p][0].x) * 180 / M_PI;
-            double m = std::fmod(a + 360, 45);
-            nTurned += (m > 11.25 && m < 33.75) ? 1 : 0;
-        }
-        int nScore = figures::GradePieces(pieces, nTurned).nScore;
-        EXPECT_GE(nScore, nLast) << "figure " << i + 1;
-        nLast = nScore;
+        const solver::FigureGrade g = solver::GradeOfMask(solver::MaskFromPieces(ptPics[i]), figures::GradeLimits());
+        EXPECT_GT(g.nGrade, 0) << "figure " << i + 1;
+        EXPECT_GE(g.nScore, nLast) << "figure " << i + 1;
+        nLast = g.nScore;
     }
 }
 

@@ -159,6 +159,7 @@ struct SourceFile {
     fs::path path;
     std::vector<figures::Figure> figures;  // easiest first
     std::vector<int> grades;
+    std::vector<solver::FigureGrade> details;
 };
 
 // Reads and checks one source file; returns the number of problems.
@@ -182,8 +183,20 @@ int CheckFile(const fs::path& src, SourceFile& out) {
         }
     }
     out.path = src;
-    out.figures = nErr ? s.figures : figures::EasiestFirst(s.figures);
-    for (const auto& f : out.figures) out.grades.push_back(figures::GradeFigure(f).nGrade);
+    if (nErr) {
+        out.figures = s.figures;
+        out.grades.assign(s.figures.size(), 0);
+        return nErr;
+    }
+    out.figures = figures::EasiestFirst(s.figures, &out.details);
+    for (size_t n = 0; n < out.figures.size(); n++) {
+        out.grades.push_back(out.details[n].nGrade);
+        if (out.details[n].nGrade == 0) {
+            std::fprintf(stderr, "%s: figure \"%s\": no grade: the solver %s\n", src.c_str(), out.figures[n].name.c_str(),
+                         out.details[n].outcome == solver::Outcome::GaveUp ? "reached its limit" : "cannot lay its silhouette");
+            nErr++;
+        }
+    }
     return nErr;
 }
 
@@ -201,7 +214,9 @@ void WritePreview(const fs::path& src, const fs::path& sheetDir) {
     std::vector<Picture> pics(s.figures.size());
     std::vector<int> grades;
     for (size_t n = 0; n < s.figures.size(); n++) {
-        grades.push_back(figures::GradeFigure(s.figures[n]).nGrade);
+        // A figure with faults is shown as built, ungraded (grade 0).
+        bool bBuilt = figures::BuildFigure(s.figures[n]).empty();
+        grades.push_back(bBuilt ? figures::GradeFigure(s.figures[n]).nGrade : 0);
         TakeBoard(pics[n]);
     }
     fs::path png = sheetDir / (src.stem().string() + "-preview.png");
@@ -310,13 +325,28 @@ int main(int argc, char** argv) {
         for (const auto& sf : files) WritePreview(sf.path, argv[3]);
     if (nErr) return 1;
     if (bGrades) {
+        std::printf("%-14s %5s %5s %9s %5s %9s  %s\n", "file", "score", "grade", "solutions", "given",
+                    "dead ends", "figure");
         for (const auto& sf : files)
-            for (const auto& f : sf.figures) {
-                auto d = figures::GradeFigure(f);
-                std::printf("%-14s %3d  grade %d  inside %.2f turned %d  %s\n",
-                            sf.path.filename().c_str(), d.nScore, d.nGrade, d.fInside, d.nTurned,
-                            f.name.c_str());
+            for (size_t n = 0; n < sf.figures.size(); n++) {
+                const auto& d = sf.details[n];
+                std::printf("%-14s %5d %5d %8d%s %5d %9ld  %s\n", sf.path.filename().c_str(), d.nScore, d.nGrade,
+                            d.nSolutions, d.bCapped ? "+" : " ", d.nGivenAway, d.nDeadEnds, sf.figures[n].name.c_str());
             }
+        // How the grades spread, file by file.
+        std::printf("\n%-14s %4s %4s %4s %4s %4s %6s\n", "grades", "1", "2", "3", "4", "5", "all");
+        int total[6] = {};
+        for (const auto& sf : files) {
+            int count[6] = {};
+            for (int g : sf.grades) count[std::clamp(g, 0, 5)]++;
+            std::printf("%-14s", sf.path.filename().c_str());
+            for (int g = 1; g <= 5; g++) std::printf(" %4d", count[g]), total[g] += count[g];
+            std::printf(" %6zu\n", sf.grades.size());
+        }
+        std::printf("%-14s", "library");
+        int all = 0;
+        for (int g = 1; g <= 5; g++) std::printf(" %4d", total[g]), all += total[g];
+        std::printf(" %6d\n", all);
         return 0;
     }
     if (ReportLikeFigures(files, figures::kLikeLimit)) return 1;

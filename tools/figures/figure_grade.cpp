@@ -1,10 +1,8 @@
-// Grading figures by what their outline gives away, to order each picture file from easy
-// to hard.
+// Grading figures with the solver, to order each picture file from easy to hard.
 #include "tools/figures/figure_grade.h"
 
 #include <algorithm>
 #include <cmath>
-
 
 namespace figures {
 namespace {
@@ -17,12 +15,44 @@ double SignedArea(const std::vector<PolyPt>& p) {
 
 }  // namespace
 
-Difficulty GradePieces(const std::vector<std::vector<PolyPt>>& pieces, int nTurned) {
-    Difficulty d;
-    d.nTurned = nTurned;
+solver::Limits GradeLimits() {
+    solver::Limits l;
+    l.nMaxNodes = 4'000'000;
+    l.fMaxSeconds = 1e9;
+    return l;
+}
+
+solver::Mask MaskOfBuiltFigure() {
+    POINT pts[7][6];
+    for (int i = 0; i < 7; i++)
+        for (int k = 0; k < 6; k++) pts[i][k] = Pieces[i].ptcurr[k];
+    return solver::MaskFromPieces(pts);
+}
+
+solver::FigureGrade GradeFigure(const Figure& fig) {
+    BuildFigure(fig);
+    return solver::GradeOfMask(MaskOfBuiltFigure(), GradeLimits());
+}
+
+std::vector<Figure> EasiestFirst(const std::vector<Figure>& figs, std::vector<solver::FigureGrade>* grades) {
+    std::vector<solver::FigureGrade> g;
+    std::vector<size_t> order;
+    for (size_t i = 0; i < figs.size(); i++) {
+        g.push_back(GradeFigure(figs[i]));
+        order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return g[a].nScore < g[b].nScore; });
+    std::vector<Figure> out;
+    if (grades) grades->clear();
+    for (size_t i : order) {
+        out.push_back(figs[i]);
+        if (grades) grades->push_back(g[i]);
+    }
+    return out;
+}
+
+double InsideShare(const std::vector<std::vector<PolyPt>>& pieces) {
     int nSamples = 0, nInside = 0;
-    // Each edge is sampled every pixel; a sample is inside when the point two pixels out
-    // from it, across the edge, lies in another piece.
     for (size_t i = 0; i < pieces.size(); i++) {
         const auto& p = pieces[i];
         double fOrient = SignedArea(p) > 0 ? 1 : -1;
@@ -45,28 +75,7 @@ Difficulty GradePieces(const std::vector<std::vector<PolyPt>>& pieces, int nTurn
             }
         }
     }
-    d.fInside = nSamples ? (double)nInside / nSamples : 0;
-    d.nScore = (int)std::lround(100 * d.fInside) + 10 * d.nTurned;
-    d.nGrade = d.nScore < 20 ? 1 : d.nScore < 35 ? 2 : d.nScore < 45 ? 3 : d.nScore < 55 ? 4 : 5;
-    return d;
-}
-
-Difficulty GradeFigure(const Figure& fig) {
-    BuildFigure(fig);
-    std::vector<std::vector<PolyPt>> pieces;
-    for (int i = 0; i < 7; i++) pieces.push_back(PiecePolygon(i));
-    int nTurned = 0;
-    for (const Placement& pl : fig.pieces) nTurned += pl.nRot % 2;
-    return GradePieces(pieces, nTurned);
-}
-
-std::vector<Figure> EasiestFirst(const std::vector<Figure>& figs) {
-    std::vector<std::pair<int, size_t>> order;
-    for (size_t i = 0; i < figs.size(); i++) order.push_back({GradeFigure(figs[i]).nScore, i});
-    std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    std::vector<Figure> out;
-    for (auto [score, i] : order) out.push_back(figs[i]);
-    return out;
+    return nSamples ? (double)nInside / nSamples : 0;
 }
 
 }  // namespace figures
