@@ -1,5 +1,5 @@
 // The picture generator as a program: it rebuilds the bundled files byte for byte and
-// refuses a library in which two figures look alike.
+// refuses a library in which two figures are the same figure, declared paradox pairs aside.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -88,7 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The step drawn mirrored, in another file.
         Library{"MirroredCopy", kStep, "figure Step mirrored\ngrid\n|..##\n|####\n|##..\nend\n", true},
         // The sail upside down.
-        Library{"TurnedCopy", kSail, "figure Sail turned\ngrid\n|J##L\n|..#.\n|7##F\n|.7F.\nend\n", true}),
+        Library{"TurnedCopy", kSail, "figure Sail turned\ngrid\n|J##L\n|..#.\n|7##F\n|.7F.\nend\n", true},
+        // The step with half a cell moved from its foot to its top: the same figure, unless
+        // the two are declared a paradox pair.
+        Library{"UndeclaredParadox", kStep, "figure Step with a notch\ngrid\n|##L.\n|####\n|..#F\nend\n", true},
+        Library{"DeclaredParadox", kStep, "figure Step with a notch\nparadox Step\ngrid\n|##L.\n|####\n|..#F\nend\n", false},
+        Library{"ParadoxWithNoFigure", kStep, "figure Sail\nparadox Stop\ngrid\n|.JL.\n|J##L\n|..#.\n|7##F\nend\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -139,17 +139,16 @@ TEST_P(BundledFile, FiguresGoFromEasiestToHardest) {
 INSTANTIATE_TEST_SUITE_P(Library, BundledFile, ::testing::ValuesIn(kBundled),
                          [](const auto& info) { return quiltora_test::TestName(info.param); });
 
-TEST(BundledLibrary, NoTwoFiguresLookAlikeUnderTurnsAndMirrorings) {
-    std::vector<figures::Silhouette> all;
-    std::vector<std::string> names;
+// Over all 16 positions of every pair of the library: no figure is another one turned,
+// mirrored or with one piece moved, declared paradox pairs aside.
+TEST(BundledLibrary, NoTwoFiguresAreTheSameFigure) {
+    std::vector<figures::LibraryFigure> all;
     for (const char* name : kBundled)
         for (const auto& fig : figures::ReadFigureSource(SourceOf(name).string()).figures) {
             ASSERT_TRUE(figures::BuildFigure(fig).empty()) << fig.name;
-            all.push_back(figures::SilhouetteOfBoard());
-            names.push_back(std::string(name) + " \"" + fig.name + "\"");
+            all.push_back({std::string(name) + ".txt", fig.name, fig.paradox, figures::SilhouetteOfBoard(), fig.bConvex});
         }
-    for (const auto& p : figures::FindLikePairs(all))
-        ADD_FAILURE() << names[p.a] << " and " << names[p.b] << " differ by " << 100 * p.fDifference << "%";
+    for (const auto& p : figures::CheckLibraryLikeness(all)) ADD_FAILURE() << p;
 }
 
 TEST(BundledLibrary, EveryPictureFileHasASourceAndTogetherThereAreAtLeastTwoHundredAndSeventy) {

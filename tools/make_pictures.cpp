@@ -7,7 +7,7 @@
 //       checks the sources and writes no picture file; with SHEET_DIR, draws what was built
 //       as SHEET_DIR/<name>-preview.png, at full size with each piece in its own grey
 //   Each file's figures are ordered from easiest to hardest (tools/figures/figure_grade.h), and
-//   no two figures of the whole library may look alike (tools/figures/figure_likeness.h): the
+//   no two figures of the whole library may be the same figure (tools/figures/figure_likeness.h): the
 //   contact sheets show each figure's grade after its number.
 //   make_pictures --grades SRC_DIR     lists every figure's difficulty, file by file
 //   make_pictures --pieces FILE        prints a source's figures as piece lines, drawn ones as laid
@@ -224,25 +224,18 @@ void WritePreview(const fs::path& src, const fs::path& sheetDir) {
     std::printf("%s\n", png.c_str());
 }
 
-// Every pair of figures in the library that look alike; returns how many.
-int ReportLikeFigures(const std::vector<SourceFile>& files, double fLikeLimit) {
-    std::vector<figures::Silhouette> all;
-    std::vector<std::pair<size_t, size_t>> where;
-    for (size_t f = 0; f < files.size(); f++)
-        for (size_t n = 0; n < files[f].figures.size(); n++) {
-            figures::BuildFigure(files[f].figures[n]);
-            all.push_back(figures::SilhouetteOfBoard());
-            where.push_back({f, n});
+// Every pair of figures in the library that is the same figure, paradox pairs declared in
+// the sources aside; returns how many problems.
+int ReportLikeFigures(const std::vector<SourceFile>& files) {
+    std::vector<figures::LibraryFigure> all;
+    for (const auto& sf : files)
+        for (const auto& fig : sf.figures) {
+            figures::BuildFigure(fig);
+            all.push_back({sf.path.filename().string(), fig.name, fig.paradox, figures::SilhouetteOfBoard(), fig.bConvex});
         }
-    auto pairs = figures::FindLikePairs(all, fLikeLimit);
-    for (const auto& p : pairs) {
-        auto [fa, na] = where[p.a];
-        auto [fb, nb] = where[p.b];
-        std::fprintf(stderr, "%s \"%s\" and %s \"%s\" look alike: %.1f%% of the area differs\n",
-                     files[fa].path.filename().c_str(), files[fa].figures[na].name.c_str(),
-                     files[fb].path.filename().c_str(), files[fb].figures[nb].name.c_str(), 100 * p.fDifference);
-    }
-    return (int)pairs.size();
+    auto problems = figures::CheckLibraryLikeness(all);
+    for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+    return (int)problems.size();
 }
 
 // Writes one picture file through Save, and its contact sheet.
@@ -349,7 +342,7 @@ int main(int argc, char** argv) {
         std::printf(" %6d\n", all);
         return 0;
     }
-    if (ReportLikeFigures(files, figures::kLikeLimit)) return 1;
+    if (ReportLikeFigures(files)) return 1;
     if (bCheck) return 0;
     fs::path outDir = argv[2];
     fs::path sheetDir = argc == 4 ? fs::path(argv[3]) : fs::path();

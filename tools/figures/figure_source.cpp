@@ -163,13 +163,19 @@ Source ParseFigureSource(std::string_view text, const std::string& fileName) {
             std::string name;
             for (size_t i = 1; i < tok.size(); i++) name += (i > 1 ? " " : "") + tok[i];
             if (name.empty()) err("a figure needs a name");
-            src.figures.push_back(Figure{name, false, {}, nLine});
+            src.figures.push_back(Figure{name, false, {}, nLine, ""});
             cur = &src.figures.back();
             bInGrid = false;
         } else if (!cur) {
             err("\"" + tok[0] + "\" outside a figure");
         } else if (tok[0] == "convex" && tok.size() == 1) {
             cur->bConvex = true;
+        } else if (tok[0] == "paradox") {
+            std::string name;
+            for (size_t i = 1; i < tok.size(); i++) name += (i > 1 ? " " : "") + tok[i];
+            if (name.empty()) err("expected \"paradox NAME\", the figure this one makes a paradox pair with");
+            else if (!cur->paradox.empty()) err("a figure makes one paradox pair");
+            else cur->paradox = name;
         } else if ((tok[0] == "grid" || tok[0] == "grid45") && tok.size() == 1) {
             if (bInGrid || !cur->pieces.empty()) err("a figure is either a drawing or piece lines, once");
             bInGrid = true;

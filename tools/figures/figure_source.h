@@ -38,6 +38,7 @@ struct Figure {
     bool bConvex = false;
     std::vector<Placement> pieces;  // in building order
     int nLine = 0;
+    std::string paradox;  // the figure of the library it makes a paradox pair with, or ""
 };
 
 struct Source {
