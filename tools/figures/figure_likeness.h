@@ -79,7 +79,7 @@ struct LibraryFigure {
 // Two convex figures are told apart by their outlines even when they share most of their
 // area: the thirteen convex figures of the seven pieces are the classic set, and each is a
 // figure of its own. Only a convex figure laid twice shares this much.
-constexpr double kSameConvexShare = 0.96;
+constexpr double kSameConvexShare = 0.98;
 
 // Every problem of the library as a whole: each pair that is the same figure and not a
 // declared paradox pair nor two convex figures of different outlines, and each paradox declaration that names no figure, names itself or
