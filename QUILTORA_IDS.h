@@ -69,3 +69,6 @@
 
 // 150 to 159: the finish of a figure and coming back to one.
 #define IDM_TAKE_OFFER 150  // the key N while a solve offers the next unsolved figure
+
+// 170 to 179: looking over the figures of a file.
+#define IDM_BROWSE_FIGURES 170  // Picture, Browse Figures...; also Ctrl+B

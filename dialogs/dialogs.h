@@ -3,6 +3,7 @@
 
 #include "dialogs/aboutdlg.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/browsepic.h"
 #include "dialogs/selpic.h"
 #include "render/render.h"
 

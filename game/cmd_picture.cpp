@@ -6,6 +6,7 @@
 #include "game/figure_memory.h"
 #include "game/figure_solutions.h"
 #include "game/menu_rules.h"
+#include "game/picture_choice.h"
 #include "game/piece_actions.h"
 #include "game/play_commands.h"
 #include "game/sound_cues.h"
@@ -18,11 +19,54 @@
 #include "state/game_state.h"
 
 // Draws the silhouette in play anew, with the pieces that share its area.
-static void RedrawSilhouette(HWND hwnd) {
+void RedrawSilhouette(HWND hwnd) {
     HDC hdc = GetDC(hwnd);
     ShowSelect(hdc);
     if (nLevel != 3) DrawColorShapes(hdc);
     ReleaseDC(hwnd, hdc);
+}
+
+bool LoadPicturesToChoose(HWND hwnd, int16_t nShownBefore, bool bOfferOpen) {
+    WaitCursor();
+    nPicCnt = (int16_t)LoadPics();
+    ArrowCursor();
+    // A load that found no picture left the table as it was: the silhouette in play
+    // (after a deletion) stays the one shown.
+    if (nPicCnt <= 0) nSelectIndex = nShownBefore;
+    if (nPicCnt == PIC_LOAD_CANNOT_OPEN) {
+        MessageBox(hwnd, "No Picture file is open!", "!! ERROR !!", MB_ICONSTOP);
+        return false;
+    }
+    if (nPicCnt == PIC_LOAD_NOT_PICTURE_FILE) {
+        MessageBox(hwnd, "Not a valid Picture File!", "!! ERROR !!", MB_ICONSTOP);
+        if (bOfferOpen) SendMessage(hwnd, WM_COMMAND, IDM_OPEN, 0);  // let the player choose another file
+        return false;
+    }
+    if (nPicCnt <= 0) {  // an empty file, or one with the header alone
+        FileMessage(hwnd, "There are no Pictures in ", "", "QUILTORAs", MB_OK);
+        nPicCnt = 0;
+        return false;
+    }
+    return true;
+}
+
+void PlayChosenPicture(HWND hwnd, const FigureInPlay& figureLeft) {
+    // A new picture: the pieces go back to the bar and its silhouette is drawn; the pieces
+    // the player left on it before come back.
+    CheckMenuItem(hMenu, IDM_SHOW_ANSWER, MF_UNCHECKED);
+    nSelectColor = 0;
+    ReplaceShapes(hwnd);
+    ReplaceSnd();
+    const bool bPiecesBack = RecallFigurePieces(figureLeft);
+    NoteFigureChange(figureLeft);  // Undo goes back to the figure that was left, with its pieces
+    if (bPiecesBack) {
+        RepaintAll(hwnd);
+    } else {
+        HDC hdc = GetDC(hwnd);
+        ShowSelect(hdc);
+        ReleaseDC(hwnd, hdc);
+    }
+    CheckFlags(hMenu);
 }
 
 void CommandSelect(HWND hwnd) {
@@ -37,27 +81,8 @@ void CommandSelect(HWND hwnd) {
         return;
     }
     if (nPicCnt <= 0) {
-        WaitCursor();
-        nPicCnt = (int16_t)LoadPics();
-        ArrowCursor();
         bLoaded = true;
-        // A load that found no picture left the table as it was: the silhouette in play
-        // (after a deletion) stays the one shown.
-        if (nPicCnt <= 0) nSelectIndex = nShownBefore;
-        if (nPicCnt == PIC_LOAD_CANNOT_OPEN) {
-            MessageBox(hwnd, "No Picture file is open!", "!! ERROR !!", MB_ICONSTOP);
-            return;
-        }
-        if (nPicCnt == PIC_LOAD_NOT_PICTURE_FILE) {
-            MessageBox(hwnd, "Not a valid Picture File!", "!! ERROR !!", MB_ICONSTOP);
-            SendMessage(hwnd, WM_COMMAND, IDM_OPEN, 0);  // let the player choose another file
-            return;
-        }
-        if (nPicCnt <= 0) {  // an empty file, or one with the header alone
-            FileMessage(hwnd, "There are no Pictures in ", "", "QUILTORAs", MB_OK);
-            nPicCnt = 0;
-            return;
-        }
+        if (!LoadPicturesToChoose(hwnd, nShownBefore, true)) return;
     }
 
     SetSolutionCountSource([](const POINT pts[7][6], bool* bCounting) {
@@ -107,22 +132,7 @@ void CommandSelect(HWND hwnd) {
         return;
     }
 
-    // A new picture: the pieces go back to the bar and its silhouette is drawn; the pieces
-    // the player left on it before come back.
-    CheckMenuItem(hMenu, IDM_SHOW_ANSWER, MF_UNCHECKED);
-    nSelectColor = 0;
-    ReplaceShapes(hwnd);
-    ReplaceSnd();
-    const bool bPiecesBack = RecallFigurePieces(figureLeft);
-    NoteFigureChange(figureLeft);  // Undo goes back to the figure that was left, with its pieces
-    if (bPiecesBack) {
-        RepaintAll(hwnd);
-    } else {
-        HDC hdc = GetDC(hwnd);
-        ShowSelect(hdc);
-        ReleaseDC(hwnd, hdc);
-    }
-    CheckFlags(hMenu);
+    PlayChosenPicture(hwnd, figureLeft);
 }
 
 void CommandOpen(HWND hwnd) {

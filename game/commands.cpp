@@ -4,6 +4,7 @@
 
 #include "dialogs/aboutdlg.h"
 #include "game/accuracy.h"
+#include "game/browse_figures.h"
 #include "game/edit_commands.h"
 #include "game/finish_offer.h"
 #include "game/keyboard_play.h"
@@ -56,6 +57,9 @@ LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case IDM_IMPORT_FIGURE:  // File, Import Figure...; also Ctrl+I
         CommandImportFigure(hwnd);
+        return 0;
+    case IDM_BROWSE_FIGURES:  // Picture, Browse Figures...; also Ctrl+B
+        CommandBrowseFigures(hwnd);
         return 0;
 
     default:

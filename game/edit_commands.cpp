@@ -24,6 +24,7 @@ bool CommandWaitsForGesture(WPARAM id) {
     case IDM_NEXTUNSOLVED:
     case IDM_TAKE_OFFER:
     case IDM_SELECT:
+    case IDM_BROWSE_FIGURES:
     case IDM_SAVE:
     case IDM_FLIP:
     case IDM_SAVE_MODE:

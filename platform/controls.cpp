@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/figure_grid.h"
 #include "platform/surface.h"
 #include "platform/window_table.h"
 
@@ -39,6 +40,7 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 ControlKind KindOf(const std::string& className, DWORD style) {
     if (SameName(className, "BUTTON")) return ControlKind::PushButton;
     if (SameName(className, "EDIT")) return ControlKind::Edit;
+    if (SameName(className, "FIGUREGRID")) return ControlKind::FigureGrid;
     if (SameName(className, "STATIC")) {
         switch (style & 0x1F) {
         case SS_ICON: return ControlKind::Icon;
@@ -67,6 +69,7 @@ HWND CreateControl(HWND hdlg, const std::string& className, const std::string& t
     c->rect = rc;
     c->clientWidth = std::max(0, rc.right - rc.left);
     c->clientHeight = std::max(0, rc.bottom - rc.top);
+    if (kind == ControlKind::FigureGrid) c->grid = std::make_shared<GridModel>();
     if (kind == ControlKind::Frame) c->surface = std::make_unique<Surface>(c->clientWidth, c->clientHeight, kWhite);
     HWND h = AddWindowRecord(std::move(c));
     if (h) InvalidateWhole(h, true);

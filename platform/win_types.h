@@ -226,6 +226,8 @@ struct MSG {
 #define VK_F1 0x70
 #define VK_PRIOR 0x21  // Page Up
 #define VK_NEXT 0x22   // Page Down
+#define VK_END 0x23
+#define VK_HOME 0x24
 #define VK_BACK 0x08
 #define VK_LEFT 0x25
 #define VK_UP 0x26

@@ -21,7 +21,10 @@ enum class ControlKind {
     Text,        // "STATIC" text (SS_LEFT, SS_CENTER, SS_RIGHT)
     Icon,        // "STATIC" SS_ICON: text is the icon's resource name
     Frame,       // "STATIC" SS_BLACKFRAME: has a pixel surface of its own
+    FigureGrid,  // "FIGUREGRID": silhouettes with their texts (platform/figure_grid.h)
 };
+
+struct GridModel;
 
 struct WindowClass {
     std::string name;
@@ -54,6 +57,7 @@ struct Window {
     int clientWidth = 0;
     int clientHeight = 0;
     std::unique_ptr<Surface> surface;  // top-level windows and frame controls
+    std::shared_ptr<GridModel> grid;   // figure grid controls
     // The invalid area: a region kept as rectangles that do not overlap, its bounding
     // rectangle, and whether BeginPaint should erase it.
     bool invalid = false;

@@ -32,5 +32,6 @@ void RegisterQuiltorasAccelerators(void) {
         ACCEL{FVIRTKEY | FSHIFT, VK_RIGHT, IDM_KEY_RIGHT},
         ACCEL{FVIRTKEY, 'N', IDM_TAKE_OFFER},
         ACCEL{FVIRTKEY | FCONTROL, 'I', IDM_IMPORT_FIGURE},
+        ACCEL{FVIRTKEY | FCONTROL, 'B', IDM_BROWSE_FIGURES},
     });
 }

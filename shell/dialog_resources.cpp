@@ -1,4 +1,4 @@
-// The dialog templates "ABOUTDLG" and "SELPIC", in dialog units, as the resource script
+// The dialog templates "ABOUTDLG", "SELPIC" and "BROWSEPIC", in dialog units, as the resource script
 // lists them.
 #include "platform/dialogs.h"
 #include "shell/resources.h"
@@ -49,9 +49,29 @@ platform::DialogTemplate SelectPictureTemplate() {
     return t;
 }
 
+// Browse Figures: the grid of the file's figures over most of the board, a line on the one
+// selected, and Play and Close.
+platform::DialogTemplate BrowseFiguresTemplate() {
+    platform::DialogTemplate t;
+    t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_DLGFRAME;
+    t.x = 4;
+    t.y = 2;
+    t.cx = 312;
+    t.cy = 232;
+    t.caption = "Browse Figures";
+    t.items = {
+        {"FIGUREGRID", "", 110, 4, 4, 304, 204, kChild | WS_BORDER | WS_TABSTOP},
+        {"STATIC", "", 111, 4, 214, 200, 10, kChild | SS_LEFT},
+        {"BUTTON", "Play", IDOK, 216, 212, 44, 15, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+        {"BUTTON", "Close", IDCANCEL, 264, 212, 44, 15, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+    };
+    return t;
+}
+
 }  // namespace
 
 void RegisterQuiltorasDialogs(void) {
     platform::RegisterDialogTemplate("ABOUTDLG", AboutTemplate());
     platform::RegisterDialogTemplate("SELPIC", SelectPictureTemplate());
+    platform::RegisterDialogTemplate("BROWSEPIC", BrowseFiguresTemplate());
 }

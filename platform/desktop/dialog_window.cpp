@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "platform/desktop/figure_grid_view.h"
 #include "platform/desktop/qt_backend.h"
 #include "platform/desktop/qt_text.h"
 #include "platform/desktop/surface_view.h"
@@ -31,6 +32,7 @@ DialogWindow::DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int fa
     QFont f = font();
     if (factor_ > 1) f.setPointSizeF(f.pointSizeF() * factor_);
     setFont(f);
+    QWidget* grid = nullptr;
     for (HWND hctl : ChildWindows(hdlg)) {
         Window* c = FindWindowRecord(hctl);
         if (!c) continue;
@@ -86,6 +88,12 @@ DialogWindow::DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int fa
                 w = v;
                 break;
             }
+            case ControlKind::FigureGrid: {
+                auto* v = new FigureGridView(backend_, hctl, factor_, this);
+                grid = v;
+                w = v;
+                break;
+            }
             case ControlKind::None:
                 break;
         }
@@ -94,6 +102,7 @@ DialogWindow::DialogWindow(QtBackend* backend, HWND hdlg, QWidget* owner, int fa
         w->setEnabled(IsWindowEnabled(hctl));
         widgets_[hctl] = w;
     }
+    if (grid) grid->setFocus();  // its keys move the selection from the start
 }
 
 QWidget* DialogWindow::WidgetFor(HWND hctl) const {
@@ -106,7 +115,9 @@ void DialogWindow::ControlChanged(HWND hctl) {
     Window* c = FindWindowRecord(hctl);
     if (!w || !c) return;
     w->setEnabled(IsWindowEnabled(hctl));
-    if (auto* b = dynamic_cast<QPushButton*>(w))
+    if (auto* g = dynamic_cast<FigureGridView*>(w))
+        g->Refresh();
+    else if (auto* b = dynamic_cast<QPushButton*>(w))
         b->setText(Q(c->text));
     else if (auto* e = dynamic_cast<QLineEdit*>(w); e && e->text() != Q(c->text))
         e->setText(Q(c->text));
