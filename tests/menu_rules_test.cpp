@@ -77,6 +77,7 @@ TEST(MenuResource, EveryItemInOrderWithItsInitialState) {
         {1, "&Next Picture\tPgDn", 100, false, false},
         {1, "&Previous Picture\tPgUp", 101, false, false},
         {1, "Next &Unsolved", 102, false, false},
+        {1, "&Browse Figures...\tCtrl+B", 170, false, false},
         {0, "&Options", 0, false, false},
         {1, "S&kill", 0, false, false},
         {2, "&Beginner", 91, false, false},

@@ -60,7 +60,8 @@ void FigureGridView::PlaceGrid() {
     const GridModel* g = GridOf(hctl_);
     if (!g) return;
     const int lines = 4;
-    const int cellWidth = viewport()->width() / g->columns;
+    // The view lays a row out inside its margins: a little less than a share of the width.
+    const int cellWidth = (viewport()->width() - 2 * spacing() - 4) / g->columns;
     const int cellHeight = g->thumbHeight * factor_ + lines * fontMetrics().lineSpacing() + 8 * factor_;
     setIconSize(QSize(g->thumbWidth * factor_, g->thumbHeight * factor_));
     setGridSize(QSize(cellWidth, cellHeight));
