@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "pictures/figure_names.h"
 #include "pictures/progress_store.h"
 #include "platform/figure_grid.h"
 
@@ -24,6 +25,7 @@ constexpr int kStartsPerTick = MAXPICS;  // worked out in the background
 
 FigureFactsFn factsOf = nullptr;
 std::vector<bool> bFactsKnown;  // by picture: nothing more to wait for
+std::vector<std::string> names;  // by picture, read once when the dialog opens
 
 // The box of a figure's outlines (a piece is its first four points).
 RECT Box(const POINT pts[7][6]) {
@@ -139,7 +141,8 @@ void Play(HWND hdlg) {
 void SetFigureFactsSource(FigureFactsFn fn) { factsOf = fn; }
 
 std::string BrowseItemText(int n, const FigureFacts& facts) {
-    std::string text = std::to_string(n + 1) + ". Figure " + std::to_string(n + 1);
+    const std::string name = n < (int)names.size() ? names[n] : FigureName(n);
+    std::string text = std::to_string(n + 1) + ". " + (name.empty() ? "Figure " + std::to_string(n + 1) : name);
     text += "\n" + facts.grade + "\n" + facts.solutions;
     text += "\n" + ProgressWords(ProgressOf(ProgressKey(ptPics[n])));
     return text;
@@ -150,6 +153,8 @@ BOOL BROWSEPIC(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
         HWND hgrid = GetDlgItem(hdlg, IDC_BROWSE_GRID);
         bFactsKnown.assign(nPicCnt > 0 ? nPicCnt : 0, false);
+        names.clear();
+        for (int n = 0; n < nPicCnt; n++) names.push_back(FigureName(n));
         FillGrid(hgrid);
         // The figure in play is selected, else the first.
         platform::SetGridSelection(hgrid, (nPicOnBoard == 1 && nSelectIndex < nPicCnt) ? nSelectIndex : 0);

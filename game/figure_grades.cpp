@@ -18,6 +18,7 @@
 #endif
 
 #include "pictures/progress_store.h"
+#include "solver/figure_grade.h"
 #include "solver/solver.h"
 
 namespace {
@@ -31,10 +32,12 @@ struct Entry {
 [[maybe_unused]] constexpr double kInlineSeconds = 0.04;
 
 Entry Grade(const solver::Mask& mask, const std::atomic<bool>* pCancel, double fSeconds) {
-    (void)mask;
-    (void)pCancel;
-    (void)fSeconds;
-    return Entry{GradeState::Unknown, 0};
+    solver::Limits limits;
+    limits.fMaxSeconds = fSeconds;
+    limits.pCancel = pCancel;
+    const solver::FigureGrade g = solver::GradeOfMask(mask, limits);
+    if (g.nGrade < 1) return Entry{GradeState::Unknown, 0};  // cut off, or nothing lays it
+    return Entry{GradeState::Known, g.nGrade};
 }
 
 struct Grader {

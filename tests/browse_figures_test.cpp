@@ -14,6 +14,8 @@
 #include "platform/figure_grid.h"
 #include "platform/window_table.h"
 #include "tests/play_scenarios.h"
+#include "solver/figure_grade.h"
+#include "tests/support/bundled_figures.h"
 #include "tests/support/case_name.h"
 
 using namespace play_test;
@@ -142,6 +144,50 @@ TEST(BrowseFigures, ListsEveryFigureWithItsSilhouetteNumberAndProgress) {
         EXPECT_EQ(now[3], lines[3]);
         EXPECT_EQ(now[1].find("..."), std::string::npos) << now[1];
         EXPECT_EQ(now[2].find("..."), std::string::npos) << now[2];
+    }
+}
+
+// Each figure gets its own name (from the names beside the file), grade and count: five
+// bundled figures, which differ in all three.
+TEST(BrowseFigures, TellsEachFigureItsOwnNameGradeAndSolutionCount) {
+    std::vector<quiltora_test::BundledFigure> figs = quiltora_test::LoadBundledFile("ANIMALS");
+    ASSERT_GE(figs.size(), 5u);
+    figs.resize(5);
+    HeadlessGame game;
+    std::string bytes = "QUIPICS";
+    for (const auto& f : figs) bytes += PictureRecord(f.pt);
+    const std::string path = game.WriteFile("some.qui", bytes);
+    game.WriteFile("some.names", "quiltoras names 1\n" + ProgressKeyText(ProgressKey(figs[1].pt)) + " Heron\n" +
+                                     ProgressKeyText(ProgressKey(figs[3].pt)) + " Tortoise\n");
+    auto& s = game.Script();
+    game.DismissAbout();
+    OpenFile(game, path);
+    s.Key('B', MK_CONTROL);
+    LetTheFactsArrive(s);
+    std::vector<std::string> texts;
+    std::vector<int> counts;
+    s.Do([&] {
+        for (const auto& item : platform::GridOf(Grid())->items) texts.push_back(item.text);
+        for (const auto& f : figs) {
+            int n = -1;
+            EXPECT_EQ(FigureSolutionsState(f.pt, &n), SolutionsState::Known);
+            counts.push_back(n);
+        }
+    });
+    s.Key(VK_ESCAPE);
+    s.MenuCommand(IDM_EXIT);
+    game.Run();
+    ASSERT_EQ(texts.size(), 5u);
+    ASSERT_EQ(counts.size(), 5u);
+    const char* names[] = {"1. Figure 1", "2. Heron", "3. Figure 3", "4. Tortoise", "5. Figure 5"};
+    for (int n = 0; n < 5; n++) {
+        SCOPED_TRACE("figure " + std::to_string(n + 1));
+        const auto lines = Lines(texts[n]);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0], names[n]);
+        const int nGrade = solver::GradeOfMask(solver::MaskFromPieces(figs[n].pt)).nGrade;
+        EXPECT_EQ(lines[1], nGrade > 0 ? "Grade " + std::to_string(nGrade) + " of 5" : "Not graded");
+        EXPECT_EQ(lines[2], counts[n] == 1 ? "1 solution" : std::to_string(counts[n]) + " solutions");
     }
 }
 
