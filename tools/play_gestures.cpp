@@ -21,6 +21,8 @@
 //   upload-file NAME          the same; in the page, NAME is taken in through its file picker
 //   type TEMPLATE ID TEXT     the player types TEXT (no spaces) into edit box ID of the
 //                             open dialog TEMPLATE, in place of what it showed
+//   grid-item TEMPLATE ID N   a click (or tap) on item N (from 0) of figure grid ID of the open
+//                             dialog TEMPLATE
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/dialogs.h"
+#include "platform/figure_grid.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/scaled_copy.h"
 #include "platform/surface.h"
@@ -100,6 +104,19 @@ int main(int argc, char** argv) {
             int id = 0;
             words >> name >> id >> text;
             backend.TypeInDialog(name, id, text);
+            continue;
+        }
+        if (verb == "grid-item") {
+            std::string name;
+            int id = 0, index = 0;
+            words >> name >> id >> index;
+            backend.Do([name, id, index, number] {
+                HWND hdlg = platform::ActiveDialog();
+                const platform::Window* d = platform::FindWindowRecord(hdlg);
+                if (!d || d->templateName != name || !platform::ChooseGridItemFromUser(GetDlgItem(hdlg, id), index))
+                    std::fprintf(stderr, "play_gestures: line %d: no item %d in grid %d of %s\n", number, index, id,
+                                 name.c_str());
+            });
             continue;
         }
         if (verb == "key") {

@@ -333,6 +333,58 @@ mergeInto(LibraryManager.library, {
       QW.answerText = text || '';
       QW.notify();
     },
+    // A figure grid: a cell for every figure, its silhouette drawn on a canvas of the
+    // screen's own pixels and its lines of text under it; a click or tap plays it, the
+    // keys that move the selection go to the game (the page's key handler).
+    figureGrid: function(c, f) {
+      var g = c.grid, e = QW.el('div', 'grid'), dpr = window.devicePixelRatio || 1;
+      e.tabIndex = 0;
+      e.setAttribute('role', 'listbox');
+      e.style.gridTemplateColumns = 'repeat(' + g.columns + ', 1fr)';
+      g.outlines.forEach(function(outlines, i) {
+        var cell = QW.el('div', 'cell'), canvas = QW.el('canvas');
+        cell.setAttribute('role', 'option');
+        cell.dataset.index = i;
+        canvas.style.width = (g.thumbWidth * f) + 'px';
+        canvas.style.height = (g.thumbHeight * f) + 'px';
+        canvas.width = Math.round(g.thumbWidth * f * dpr);
+        canvas.height = Math.round(g.thumbHeight * f * dpr);
+        var ctx = canvas.getContext('2d');
+        ctx.setTransform(canvas.width / g.frameWidth, 0, 0, canvas.height / g.frameHeight, 0, 0);
+        // One path for the whole figure: pieces that share an edge show no seam.
+        ctx.beginPath();
+        outlines.forEach(function(p) {
+          ctx.moveTo(p[0], p[1]);
+          for (var k = 2; k < p.length; k += 2) ctx.lineTo(p[k], p[k + 1]);
+          ctx.closePath();
+        });
+        ctx.fillStyle = '#000';
+        ctx.fill('nonzero');
+        cell.appendChild(canvas);
+        cell.appendChild(QW.el('div', 'label'));
+        cell.addEventListener('click', function() {
+          if (Module._qw_grid_choose(c.hctl, i)) QW.notify();
+        });
+        e.appendChild(cell);
+      });
+      QW.showGrid(e, g);
+      setTimeout(function() { e.focus(); }, 0);
+      return e;
+    },
+
+    showGrid: function(e, g) {
+      var cells = e.querySelectorAll('.cell');
+      g.texts.forEach(function(text, i) {
+        if (!cells[i]) return;
+        var label = cells[i].querySelector('.label');
+        if (label.textContent !== text) label.textContent = text;
+        var selected = i === g.selection;
+        cells[i].classList.toggle('selected', selected);
+        cells[i].setAttribute('aria-selected', selected ? 'true' : 'false');
+        if (selected && e.isConnected) cells[i].scrollIntoView({block: 'nearest'});
+      });
+    },
+
     dialogPlace: function(d, x, y) {
       var r = Module.canvas.getBoundingClientRect();
       var left = Math.round(r.left + x * QW.scale), top = Math.round(r.top + y * QW.scale);
@@ -408,6 +460,8 @@ mergeInto(LibraryManager.library, {
       else if ((m = /^F([0-9]+)$/.exec(e.key)) && +m[1] >= 1 && +m[1] <= 12) vk = 0x6F + +m[1];
       else if (e.key === 'PageUp') vk = 0x21;
       else if (e.key === 'PageDown') vk = 0x22;
+      else if (e.key === 'Home') vk = 0x24;
+      else if (e.key === 'End') vk = 0x23;
       else if (e.key === 'Escape') vk = 0x1B;
       else if (e.key === 'Enter') vk = 0x0D;
       else if (e.key === 'Tab') vk = 0x09;
@@ -627,6 +681,8 @@ mergeInto(LibraryManager.library, {
         e = QW.el('img', 'icon');
         e.src = 'quiltoras.png';
         c.w = 32; c.h = 32;
+      } else if (c.kind === 'grid') {
+        e = QW.figureGrid(c, f);
       } else if (c.kind === 'frame') {
         e = QW.el('canvas', 'frame');
         e.id = 'frame-' + c.hctl;
@@ -660,6 +716,15 @@ mergeInto(LibraryManager.library, {
     delete QW.dialogs[hdlg];
     if (d.open) d.close();
     d.remove();
+  },
+
+  // A figure grid's texts and selection changed: {selection, texts}.
+  qw_update_grid__deps: ['$QW'],
+  qw_update_grid: function(hdlg, hctl, json) {
+    var d = QW.dialogs[hdlg];
+    if (!d) return;
+    var e = d.querySelector('[data-hctl="' + hctl + '"]');
+    if (e) QW.showGrid(e, JSON.parse(UTF8ToString(json)));
   },
 
   qw_update_control__deps: ['$QW'],

@@ -11,6 +11,7 @@
 #include "platform/accelerators.h"
 #include "platform/data_path.h"
 #include "platform/dialogs.h"
+#include "platform/figure_grid.h"
 #include "platform/image_file.h"
 #include "platform/input.h"
 #include "platform/menu.h"
@@ -30,6 +31,7 @@ void qw_set_menu(const char* json);
 void qw_open_dialog(const char* json);
 void qw_close_dialog(int hdlg);
 void qw_update_control(int hdlg, int hctl, const char* text, int enabled);
+void qw_update_grid(int hdlg, int hctl, const char* json);
 int qw_answer();
 void qw_answer_text(char* buf, int size);
 void qw_edit_text(char* buf, int size);
@@ -70,6 +72,7 @@ const char* ControlKindName(ControlKind kind) {
         case ControlKind::Text: return "text";
         case ControlKind::Icon: return "icon";
         case ControlKind::Frame: return "frame";
+        case ControlKind::FigureGrid: return "grid";
         case ControlKind::None: break;
     }
     return "none";
@@ -81,6 +84,32 @@ const char* TextAlign(DWORD style) {
         case SS_RIGHT: return "right";
         default: return "left";
     }
+}
+
+// A figure grid's texts and selection; with its outlines and sizes as well when whole.
+std::string GridJson(const GridModel& g, bool whole) {
+    std::string out = "{\"selection\":" + std::to_string(g.selection) + ",\"texts\":[";
+    for (size_t i = 0; i < g.items.size(); ++i) out += (i ? "," : "") + JsonString(Utf8FromLatin1(g.items[i].text));
+    out += "]";
+    if (whole) {
+        out += ",\"columns\":" + std::to_string(g.columns) + ",\"frameWidth\":" + std::to_string(g.frameWidth) +
+               ",\"frameHeight\":" + std::to_string(g.frameHeight) + ",\"thumbWidth\":" +
+               std::to_string(g.thumbWidth) + ",\"thumbHeight\":" + std::to_string(g.thumbHeight) +
+               ",\"outlines\":[";
+        for (size_t i = 0; i < g.items.size(); ++i) {
+            out += i ? ",[" : "[";
+            for (size_t k = 0; k < g.items[i].outlines.size(); ++k) {
+                out += k ? ",[" : "[";
+                const auto& o = g.items[i].outlines[k];
+                for (size_t j = 0; j < o.size(); ++j)
+                    out += (j ? "," : "") + std::to_string(o[j].x) + "," + std::to_string(o[j].y);
+                out += "]";
+            }
+            out += "]";
+        }
+        out += "]";
+    }
+    return out + "}";
 }
 
 std::string DialogJson(const Window& d) {
@@ -105,7 +134,9 @@ std::string DialogJson(const Window& d) {
                ",\"h\":" + std::to_string(c->rect.bottom - c->rect.top) +
                ",\"enabled\":" + JsonBool(IsWindowEnabled(hctl)) + ",\"align\":\"" + TextAlign(c->style) +
                "\",\"center\":" + JsonBool((c->style & ES_CENTER) != 0) +
-               ",\"tabstop\":" + JsonBool((c->style & WS_TABSTOP) != 0) + "}";
+               ",\"tabstop\":" + JsonBool((c->style & WS_TABSTOP) != 0);
+        if (const GridModel* g = GridOf(hctl)) out += ",\"grid\":" + GridJson(*g, true);
+        out += "}";
     }
     return out + "]}";
 }
@@ -150,6 +181,16 @@ bool IsAcceleratorKey(UINT vk, WPARAM modifiers) {
             if (mods == (modifiers & (MK_SHIFT | MK_CONTROL))) return true;
         }
     return false;
+}
+
+bool HasFigureGrid(HWND hdlg) {
+    for (HWND hctl : ChildWindows(hdlg))
+        if (GridOf(hctl)) return true;
+    return false;
+}
+
+bool IsGridKey(UINT vk) {
+    return vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_HOME || vk == VK_END;
 }
 
 WebBackend::WebBackend(const std::string& playerFolder) : files_(playerFolder) {
@@ -292,6 +333,10 @@ void WebBackend::MenuChanged(HMENU hmenu) {
 void WebBackend::ControlChanged(HWND hctl) {
     const Window* c = FindWindowRecord(hctl);
     if (!c) return;
+    if (const GridModel* g = GridOf(hctl)) {
+        qw_update_grid(c->parent, hctl, GridJson(*g, false).c_str());
+        return;
+    }
     qw_update_control(c->parent, hctl, Utf8FromLatin1(c->text).c_str(), IsWindowEnabled(hctl) ? 1 : 0);
 }
 
@@ -416,10 +461,12 @@ EMSCRIPTEN_KEEPALIVE int qw_wheel(int delta, int keys, int x, int y) {
 EMSCRIPTEN_KEEPALIVE int qw_key(int vk, int modifiers) {
     auto* b = CurrentWebBackend();
     if (!b) return 0;
-    // An open dialog hears Esc (Cancel) and Enter (OK); the main window the keys its
-    // accelerator tables name.
-    bool wanted = platform::ActiveDialog() != 0 ? (vk == VK_ESCAPE || vk == VK_RETURN)
-                                                : platform::web::IsAcceleratorKey(UINT(vk), WPARAM(modifiers));
+    // An open dialog hears Esc (Cancel) and Enter (OK), one with a figure grid also the keys
+    // that move its selection; the main window the keys its accelerator tables name.
+    const HWND hdlg = platform::ActiveDialog();
+    bool wanted = hdlg != 0 ? (vk == VK_ESCAPE || vk == VK_RETURN || (platform::web::HasFigureGrid(hdlg) &&
+                                                                     platform::web::IsGridKey(UINT(vk))))
+                            : platform::web::IsAcceleratorKey(UINT(vk), WPARAM(modifiers));
     return wanted && b->Posted(platform::PostKeyInput(UINT(vk), WPARAM(modifiers))) ? 1 : 0;
 }
 
@@ -427,6 +474,12 @@ EMSCRIPTEN_KEEPALIVE int qw_menu(int id) {
     auto* b = CurrentWebBackend();
     HWND main = platform::MainWindow();
     return b && main && b->Posted(platform::PostMenuCommand(main, UINT(id))) ? 1 : 0;
+}
+
+// A click or tap on item index of a figure grid.
+EMSCRIPTEN_KEEPALIVE int qw_grid_choose(int hctl, int index) {
+    auto* b = CurrentWebBackend();
+    return b && platform::ActiveDialog() != 0 && b->Posted(platform::ChooseGridItemFromUser(HWND(hctl), index)) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int qw_dialog_button(int hdlg, int id) {

@@ -77,6 +77,9 @@ private:
 // Whether a key with these MK_SHIFT / MK_CONTROL modifiers is one that an accelerator
 // table names: only those go to the main window, so the browser keeps every other key.
 bool IsAcceleratorKey(UINT vk, WPARAM modifiers);
+// A dialog with a figure grid hears the keys that move its selection as well.
+bool HasFigureGrid(HWND hdlg);
+bool IsGridKey(UINT vk);
 
 // The installed web back end, for the page's event handlers (nullptr when none).
 WebBackend* CurrentWebBackend();

@@ -337,11 +337,26 @@ class Page:
         elif 0x70 <= vk <= 0x7B:
             code = key = "F%d" % (vk - 0x6F)
         else:
-            code = key = {0x1B: "Escape", 0x0D: "Enter", 0x21: "PageUp", 0x22: "PageDown"}[vk]
+            code = key = {0x1B: "Escape", 0x0D: "Enter", 0x21: "PageUp", 0x22: "PageDown", 0x23: "End",
+                          0x24: "Home", 0x25: "ArrowLeft", 0x26: "ArrowUp", 0x27: "ArrowRight",
+                          0x28: "ArrowDown"}[vk]
         modifiers = (8 if keys & MK_SHIFT else 0) | (2 if keys & MK_CONTROL else 0)
         for kind in ("keyDown", "keyUp"):
             self.b.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
                                                    "windowsVirtualKeyCode": vk, "modifiers": modifiers})
+        self.idle()
+
+    def grid_item(self, template, ident, index):
+        # A click (a tap on a finger's page) on the item's silhouette.
+        point = self.b.evaluate(
+            "(function(){var e=document.querySelector('dialog[data-template=\"%s\"] [data-id=\"%d\"]"
+            " .cell[data-index=\"%d\"] canvas');"
+            "if(!e) return null; e.scrollIntoView({block:'nearest'}); var r=e.getBoundingClientRect();"
+            " return [r.left+r.width/2, r.top+r.height/2];})()" % (template, ident, index))
+        if not point:
+            raise BrowserError("no item %d in grid %d of an open dialog %s" % (index, ident, template))
+        self.click_point(point)
+        self.b.wait_for("!document.querySelector('dialog[data-template=\"%s\"]')" % template)
         self.idle()
 
     def type_in_dialog(self, template, ident, text):
@@ -404,6 +419,9 @@ class Page:
             return
         if verb == "key":
             self.key(int(args[0]), int(args[1]) if len(args) > 1 else 0)
+            return
+        if verb == "grid-item":
+            self.grid_item(args[0], int(args[1]), int(args[2]))
             return
         if verb == "menu-row":
             self.menu_row(int(args[0]))
