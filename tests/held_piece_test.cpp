@@ -93,6 +93,7 @@ const HeldCommand kHeldCommands[] = {
     {"NextPicture", 0, 0, IDM_NEXTPICTURE},
     {"NextUnsolved", 0, 0, IDM_NEXTUNSOLVED},
     {"Select", 0, 0, IDM_SELECT},
+    {"BrowseFigures", 'B', MK_CONTROL, 0},
     {"Open", 0, 0, IDM_OPEN},
     {"New", 0, 0, IDM_NEW},
     {"Close", 0, 0, IDM_CLOSE},
