@@ -1,7 +1,7 @@
 // Browse Figures in the real program on Qt's offscreen platform: a list of icons with one
 // item for every figure and the layer's texts, the silhouettes drawn at the screen's pixel
 // density, the grid taking the keys from the start, and the arrows with Enter, or a click,
-// playing the figure chosen.
+// playing the figure chosen (a press moved off its item chooses nothing).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -77,7 +77,7 @@ TEST_P(DesktopBrowse, ShowsEveryFigureAndPlaysTheOneChosen) {
     pd::QtBackend backend;
     platform::SetBackend(&backend);
     enum Stage { About, Board, Files, Chosen, Browse, Moving, Playing, Done } stage = About;
-    int nRows = -1, nSelectedAtOpen = -1, nShownAfterKeys = -1;
+    int nRows = -1, nSelectedAtOpen = -1, nShownAfterKeys = -1, nShownAfterDragOff = -1;
     bool bTextsMatch = false, bGridHasFocus = false, bCrisp = false;
     std::string firstText;
     QListView* view = nullptr;
@@ -146,6 +146,14 @@ TEST_P(DesktopBrowse, ShowsEveryFigureAndPlaysTheOneChosen) {
                     }
                 bCrisp = img.width() >= int(view->iconSize().width() * dpr) && nDark > 100 && nClear > 100;
                 if (c.keys.empty()) {
+                    // A press moved off its item before the release chooses nothing and
+                    // leaves the selection where the game keeps it.
+                    const QRect off1 = view->visualRect(view->model()->index(1, 0));
+                    const QRect off2 = view->visualRect(view->model()->index(2, 0));
+                    SendMouse(view->viewport(), QEvent::MouseButtonPress, off1.center(), Qt::LeftButton, Qt::LeftButton);
+                    SendMouse(view->viewport(), QEvent::MouseMove, off2.center(), Qt::NoButton, Qt::LeftButton);
+                    SendMouse(view->viewport(), QEvent::MouseButtonRelease, off2.center(), Qt::LeftButton, Qt::NoButton);
+                    nShownAfterDragOff = view->currentIndex().row();
                     const QRect r = view->visualRect(view->model()->index(c.nClick, 0));
                     SendMouse(view->viewport(), QEvent::MouseButtonPress, r.center(), Qt::LeftButton, Qt::LeftButton);
                     SendMouse(view->viewport(), QEvent::MouseButtonRelease, r.center(), Qt::LeftButton, Qt::NoButton);
@@ -184,6 +192,7 @@ TEST_P(DesktopBrowse, ShowsEveryFigureAndPlaysTheOneChosen) {
     EXPECT_TRUE(bGridHasFocus) << "the grid takes the keys from the start";
     EXPECT_TRUE(bCrisp) << "the silhouette is drawn at the screen's pixel density";
     if (!c.keys.empty()) EXPECT_EQ(nShownAfterKeys, c.nChosen);
+    if (c.keys.empty()) EXPECT_EQ(nShownAfterDragOff, 0) << "a press moved off its item selects nothing";
     EXPECT_EQ(nSelectIndex, c.nChosen);
     EXPECT_EQ(nPicOnBoard, 1);
 }

@@ -1,6 +1,7 @@
 #include "platform/desktop/figure_grid_view.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -27,9 +28,6 @@ FigureGridView::FigureGridView(QtBackend* backend, HWND hctl, int factor, QWidge
     setFocusPolicy(Qt::StrongFocus);
     setModel(&model_);
     setAccessibleName(QStringLiteral("Figures"));
-    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) backend_->Posted(ChooseGridItemFromUser(hctl_, index.row()));
-    });
     Refresh();
 }
 
@@ -111,6 +109,26 @@ void FigureGridView::keyPressEvent(QKeyEvent* e) {
     }
     backend_->Posted(PostKeyInput(vk));
 }
+
+// A click is a press and a release on the same item; neither moves the view's own selection,
+// so what it shows is always what the dialog keeps.
+void FigureGridView::mousePressEvent(QMouseEvent* e) {
+    setFocus(Qt::MouseFocusReason);
+    pressed_ = e->button() == Qt::LeftButton ? indexAt(e->position().toPoint()).row() : -1;
+    e->accept();
+}
+
+void FigureGridView::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+
+void FigureGridView::mouseReleaseEvent(QMouseEvent* e) {
+    const int row = e->button() == Qt::LeftButton ? indexAt(e->position().toPoint()).row() : -1;
+    const int pressed = pressed_;
+    pressed_ = -1;
+    e->accept();
+    if (row >= 0 && row == pressed) backend_->Posted(ChooseGridItemFromUser(hctl_, row));
+}
+
+void FigureGridView::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }  // its first click chose
 
 void FigureGridView::resizeEvent(QResizeEvent* e) {
     QListView::resizeEvent(e);

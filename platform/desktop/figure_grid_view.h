@@ -14,7 +14,7 @@ class QtBackend;
 // A "FIGUREGRID" control as a list of icons: each figure's silhouette drawn from its
 // outlines at the screen's own pixel density, its lines of text under it. The model stays
 // the truth: the arrows, Home and End go to the dialog as keys and the selection it keeps
-// is shown; a click chooses the item.
+// is shown; a click (press and release on one item) chooses it.
 class FigureGridView : public QListView {
 public:
     FigureGridView(QtBackend* backend, HWND hctl, int factor, QWidget* parent);
@@ -23,6 +23,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     QPixmap Thumbnail(int index) const;
@@ -33,6 +37,7 @@ private:
     int factor_;
     QStandardItemModel model_;
     std::vector<std::string> texts_;
+    int pressed_ = -1;  // the item a left press went down on
 };
 
 }  // namespace platform::desktop
