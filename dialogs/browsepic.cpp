@@ -73,7 +73,7 @@ void FillGrid(HWND hgrid) {
                 outline.push_back(POINT{int16_t(ptPics[n][i][k].x + dx), int16_t(ptPics[n][i][k].y + dy)});
             item.outlines.push_back(outline);
         }
-        item.text = BrowseItemText(n, FigureFacts{"Grade ...", "...", true});
+        item.text = BrowseItemText(n, FigureFacts{"Grade ...", "... solutions", true});
         items.push_back(std::move(item));
     }
     platform::SetGridItems(hgrid, kColumns, nFrameW, nFrameH, kThumbWidth, kThumbHeight, std::move(items));

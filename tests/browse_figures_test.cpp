@@ -308,7 +308,9 @@ void ExpectSame(const Outcome& a, const Outcome& b) {
     EXPECT_EQ(a.nPicOnBoard, b.nPicOnBoard);
     for (int i = 0; i < 7; i++) {
         EXPECT_EQ(a.nOnBoard[i], b.nOnBoard[i]) << "piece " << i;
-        if (a.nOnBoard[i]) EXPECT_TRUE(SamePoints(a.ptcurr[i], b.ptcurr[i])) << "piece " << i;
+        if (a.nOnBoard[i]) {
+            EXPECT_TRUE(SamePoints(a.ptcurr[i], b.ptcurr[i])) << "piece " << i;
+        }
         EXPECT_TRUE(SamePoints(a.ptSelect[i], b.ptSelect[i])) << "silhouette piece " << i;
     }
     EXPECT_EQ(a.bUndo, b.bUndo);
