@@ -45,7 +45,7 @@ echo "browser test: the sound cues through Web Audio"
 play sounds --sounds || status=1
 echo "browser test: a number typed in Select Picture, then Enter"
 play select_by_number || status=1
-echo "browser test: Browse Figures: the arrows and Enter, then a click on a figure"
+echo "browser test: Browse Figures: a click on a figure, then the arrows and Enter"
 play browse_figures || status=1
 echo "browser test: Save Mode, save, reload"
 play save_and_reload --compare-file ANIMALS.QUI || status=1
