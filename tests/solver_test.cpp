@@ -13,6 +13,7 @@
 #include "QUILTORA.h"
 #include "game/solved_check.h"
 #include "solver/solver.h"
+#include "tests/support/bundled_by_name.h"
 #include "tests/support/bundled_figures.h"
 #include "tests/support/case_name.h"
 #include "tests/support/designed_figures.h"
@@ -25,6 +26,14 @@ namespace {
 using Picture = quiltora_test::BundledFigure;
 
 std::vector<Picture> LoadFile(const std::string& name) { return quiltora_test::LoadBundledFile(name); }
+
+// A bundled figure by its source name (files are ordered by grade, so positions move).
+Picture Named(const std::string& file, const std::string& name) {
+    const int n = quiltora_test::BundledIndexOf(file, name);
+    const std::vector<Picture> pics = LoadFile(file);
+    EXPECT_GE(n, 0) << file << " \"" << name << "\"";
+    return n >= 0 && size_t(n) < pics.size() ? pics[size_t(n)] : Picture{};
+}
 
 solved::Comparison Check(const solver::Arrangement& a, const Picture& target) {
     solved::Outline built, goal;
@@ -139,11 +148,10 @@ TEST(Solve, UprightSquareAnywhereOnTheBoard) {
 }
 
 TEST(Solve, ACutOffSearchGivesUpRatherThanSayingImpossible) {
-    const std::vector<Picture> pics = LoadFile("SHAPES");
-    ASSERT_GT(pics.size(), 11u);
+    const Picture pic = Named("SHAPES", "Right trapezoid, standing on its slanted side");
     solver::Limits tight;
     tight.nMaxNodes = 3;
-    const solver::Result r = solver::Solve(solver::MaskFromPieces(pics[11].pt), tight);
+    const solver::Result r = solver::Solve(solver::MaskFromPieces(pic.pt), tight);
     EXPECT_EQ(r.outcome, solver::Outcome::GaveUp);
     EXPECT_NE(r.reason.find("gave up"), std::string::npos) << r.reason;
 }
@@ -151,9 +159,7 @@ TEST(Solve, ACutOffSearchGivesUpRatherThanSayingImpossible) {
 // A cancel flag another thread raises cuts a count short: it gives up, found so far or not,
 // long before its own limits; the same count without the flag runs to its end.
 TEST(Count, ACancelledCountGivesUpWithinItsLimits) {
-    const std::vector<Picture> pics = LoadFile("SHAPES");
-    ASSERT_GT(pics.size(), 17u);
-    const solver::Mask m = solver::MaskFromPieces(pics[17].pt);
+    const solver::Mask m = solver::MaskFromPieces(Named("SHAPES", "Square").pt);
     std::atomic<bool> cancel{true};
     solver::Limits limits;
     limits.pCancel = &cancel;
@@ -169,7 +175,7 @@ TEST(Count, ACancelledCountGivesUpWithinItsLimits) {
 struct CountCase {
     std::string name;
     const char* file;
-    int nFigure;
+    const char* figure;  // its name in the source
     int nAtLeast, nAtMost;
     bool bEven;  // a mirror-symmetric silhouette: each arrangement has its mirror image
 };
@@ -180,9 +186,7 @@ class Counts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(Counts, AreDistinctAndSolveTheFigure) {
     const CountCase& c = GetParam();
-    const std::vector<Picture> pics = LoadFile(c.file);
-    ASSERT_GT(int(pics.size()), c.nFigure);
-    const Picture& pic = pics[size_t(c.nFigure)];
+    const Picture pic = Named(c.file, c.figure);
     const solver::CountResult r = solver::CountSolutions(
         solver::MaskFromPieces(pic.pt), 100, {}, [&](const solver::Arrangement& a) { return Check(a, pic).bMatch; });
     ASSERT_EQ(r.outcome, solver::Outcome::Solved) << r.reason;
@@ -211,17 +215,17 @@ TEST_P(Counts, AreDistinctAndSolveTheFigure) {
 }
 
 // The counts are those the lattice construction below establishes (each arrangement built
-// piece by piece and passed by the solved check). SHAPES' first two figures are an hourglass
-// of two triangles point to point (four arrangements: the figure's two mirrors) and a bar of
-// 5 x 2 legs notched twice along its top (two: the mirror pair); the right triangle of legs
-// 4 (twelve: six and their mirror images) and the square on its corner (eight: the one
-// dissection in the square's eight symmetries) follow. The climber has one arrangement only.
+// piece by piece and passed by the solved check). SHAPES has an hourglass of two triangles
+// point to point (four arrangements: the figure's two mirrors), the crown, a bar of 5 x 2
+// legs notched twice along its top (two: the mirror pair), the right triangle of legs 4 (twelve:
+// six and their mirror images) and the square on its corner (eight: the one dissection in
+// the square's eight symmetries). The rower has one arrangement only.
 INSTANTIATE_TEST_SUITE_P(Figures, Counts,
-                         ::testing::Values(CountCase{"hourglass", "SHAPES", 0, 4, 4, true},
-                                           CountCase{"notched bar", "SHAPES", 1, 2, 2, true},
-                                           CountCase{"right triangle of legs 4", "SHAPES", 7, 12, 12, true},
-                                           CountCase{"square", "SHAPES", 17, 8, 8, true},
-                                           CountCase{"figure with one arrangement", "SPORT", 49, 1, 1, false}),
+                         ::testing::Values(CountCase{"hourglass", "SHAPES", "Hourglass", 4, 4, true},
+                                           CountCase{"notched bar", "SHAPES", "Crown", 2, 2, true},
+                                           CountCase{"right triangle of legs 4", "SHAPES", "Triangle", 12, 12, true},
+                                           CountCase{"square", "SHAPES", "Square", 8, 8, true},
+                                           CountCase{"figure with one arrangement", "SPORT", "Rower (P turned +1)", 1, 1, false}),
                          quiltora_test::ByName());
 
 // ---- Arrangements built by hand -----------------------------------------------------------
@@ -473,7 +477,7 @@ std::vector<solver::Arrangement> GridArrangements(const Picture& pic) {
 struct GridCase {
     std::string name;
     const char* file;
-    int nFigure;
+    const char* figure;  // its name in the source
 };
 
 void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
@@ -484,9 +488,7 @@ class GridFigures : public ::testing::TestWithParam<GridCase> {};
 // solver counts exactly these.
 TEST_P(GridFigures, SolverCountsEveryGridArrangementAndNoOther) {
     const GridCase& c = GetParam();
-    const std::vector<Picture> pics = LoadFile(c.file);
-    ASSERT_GT(int(pics.size()), c.nFigure);
-    const Picture& pic = pics[size_t(c.nFigure)];
+    const Picture pic = Named(c.file, c.figure);
     const std::vector<solver::Arrangement> built = GridArrangements(pic);
     ASSERT_FALSE(built.empty()) << "the figure does not lie on the grid";
     for (size_t i = 0; i < built.size(); i++) {
@@ -507,19 +509,18 @@ TEST_P(GridFigures, SolverCountsEveryGridArrangementAndNoOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GridFigures,
-                         ::testing::Values(GridCase{"hourglass", "SHAPES", 0}, GridCase{"notched bar", "SHAPES", 1},
-                                           GridCase{"right triangle of legs 4", "SHAPES", 7},
-                                           GridCase{"square", "SHAPES", 17}, GridCase{"bar of 4 x 2", "SHAPES", 13},
-                                           GridCase{"house of 3 x 3", "SHAPES", 18}),
+                         ::testing::Values(GridCase{"hourglass", "SHAPES", "Hourglass"},
+                                           GridCase{"notched bar", "SHAPES", "Crown"},
+                                           GridCase{"right triangle of legs 4", "SHAPES", "Triangle"},
+                                           GridCase{"square", "SHAPES", "Square"}, GridCase{"bar of 4 x 2", "SHAPES", "Rectangle"},
+                                           GridCase{"house of 3 x 3", "SHAPES", "Hexagon, two corners cut on one side"}),
                          quiltora_test::ByName());
 
 // The square's arrangements are its one dissection (the record's own) in the square's eight
 // symmetries: each image of the record's pieces, laid in the game's geometry, passes the
 // solved check and is one of the solver's eight.
 TEST(SquareFigure, CountsTheEightImagesOfItsDissection) {
-    const std::vector<Picture> pics = LoadFile("SHAPES");
-    ASSERT_GT(pics.size(), 17u);
-    const Picture& pic = pics[17];
+    const Picture pic = Named("SHAPES", "Square");
     IPoint origin;
     Quarters region;
     ASSERT_TRUE(FigureQuarters(pic, origin, region));
