@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "QUILTORA.h"
 #include "solver/figure_grade.h"
+#include "tests/support/bundled_figures.h"
 #include "tests/support/case_name.h"
 #include "tools/figures/figure_grade.h"
 #include "tools/figures/figure_source.h"
@@ -125,6 +127,60 @@ TEST(GradeOfMask, CountsTheArrangementsAndGradesOnlyWhatItCouldSearch) {
     EXPECT_EQ(none.nSolutions, 0);
 }
 
+// A bundled figure by its name in its source, built.
+figures::Figure FromLibrary(const std::string& file, const std::string& name) {
+    const auto src = figures::ReadFigureSource(std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures/src/" + file);
+    return Named(src.figures, name);
+}
+
+struct FigureCase {
+    const char* name;
+    const char* file;
+    const char* figure;
+    int nSolutions;
+    int nGivenAwayAtLeast, nGivenAwayAtMost;
+};
+
+void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
+
+class FigureGrades : public ::testing::TestWithParam<FigureCase> {};
+
+// The parts as the solver finds them, and the score and grade made of them by the rule.
+TEST_P(FigureGrades, CountTheArrangementsAndThePiecesGivenAway) {
+    const FigureCase& c = GetParam();
+    const solver::FigureGrade g = figures::GradeFigure(FromLibrary(c.file, c.figure));
+    EXPECT_EQ(g.outcome, solver::Outcome::Solved);
+    EXPECT_EQ(g.nSolutions, c.nSolutions);
+    EXPECT_FALSE(g.bCapped);
+    EXPECT_GE(g.nGivenAway, c.nGivenAwayAtLeast);
+    EXPECT_LE(g.nGivenAway, c.nGivenAwayAtMost);
+    EXPECT_GT(g.nDeadEnds, 0);
+    EXPECT_EQ(g.nScore, solver::GradeScore(g.nSolutions, g.nGivenAway, g.nDeadEnds));
+    EXPECT_EQ(g.nGrade, solver::GradeOfScore(g.nScore));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Library, FigureGrades,
+    ::testing::Values(
+        // One arrangement, its pieces sticking out one by one: the outline shows most.
+        FigureCase{"RowerOneArrangement", "sport.txt", "Rower (P turned +1)", 1, 5, 7},
+        // The square on its corner: its one dissection in the square's eight symmetries, no
+        // piece in the same place in all of them.
+        FigureCase{"SquareEightArrangements", "shapes.txt", "Square", 8, 0, 0},
+        // The bar of 4 x 2 squares: 36 arrangements.
+        FigureCase{"BarManyArrangements", "shapes.txt", "Rectangle", 36, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a player meets: a figure whose outline gives its pieces away is easier than the
+// square, whose outline gives nothing of its inside away.
+TEST(FigureGrades, PiecesShowingGradeEasierThanTheSquare) {
+    const solver::FigureGrade rower = figures::GradeFigure(FromLibrary("sport.txt", "Rower (P turned +1)"));
+    const solver::FigureGrade square = figures::GradeFigure(FromLibrary("shapes.txt", "Square"));
+    EXPECT_LT(rower.nScore, square.nScore);
+    EXPECT_LT(rower.nGrade, square.nGrade);
+    EXPECT_LT(rower.nDeadEnds, square.nDeadEnds);
+}
+
 TEST(EasiestFirst, OrdersByScoreKeepingTheOrderOfEqualScores) {
     auto src = figures::ParseFigureSource(kFigures, "t.txt");
     ASSERT_TRUE(src.errors.empty()) << src.errors.front();
@@ -145,5 +201,64 @@ TEST(EasiestFirst, OrdersByScoreKeepingTheOrderOfEqualScores) {
         }
     }
 }
+
+// ---- The bundled library: every figure is laid by the solver from its silhouette alone,
+// and the way its pieces are stored is one of the arrangements counted.
+
+int Kind(int nPiece) { return nPiece == 1 ? 0 : nPiece == 5 ? 4 : nPiece; }
+
+std::vector<POINT> CornersOf(const POINT* pt) {
+    std::vector<POINT> c;
+    for (int k = 0; k < 4; k++) {
+        bool dup = false;
+        for (const POINT& q : c) dup |= q.x == pt[k].x && q.y == pt[k].y;
+        if (!dup) c.push_back(pt[k]);
+    }
+    return c;
+}
+
+// Every stored piece has a piece of its kind in the arrangement on the same corners, a
+// pixel or two of rounding apart; congruent pieces may have changed places.
+bool LaysAsStored(const solver::Arrangement& a, const POINT stored[7][6]) {
+    bool used[7] = {};
+    for (int i = 0; i < 7; i++) {
+        bool found = false;
+        for (int j = 0; j < 7 && !found; j++) {
+            if (used[j] || Kind(j) != Kind(i)) continue;
+            const auto ci = CornersOf(stored[i]), cj = CornersOf(a.piece[j].pt);
+            bool all = ci.size() == cj.size();
+            for (const POINT& p : ci) {
+                bool near = false;
+                for (const POINT& q : cj) near |= std::abs(p.x - q.x) <= 3 && std::abs(p.y - q.y) <= 3;
+                all &= near;
+            }
+            if (all) used[j] = found = true;
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
+class BundledFigures : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BundledFigures, AreLaidFromTheSilhouetteAndTheStoredWayIsCounted) {
+    const auto figs = quiltora_test::LoadBundledFile(GetParam());
+    ASSERT_FALSE(figs.empty());
+    for (size_t n = 0; n < figs.size(); n++) {
+        const solver::Mask mask = solver::MaskFromPieces(figs[n].pt);
+        const solver::Result solved = solver::Solve(mask, figures::GradeLimits());
+        ASSERT_EQ(solved.outcome, solver::Outcome::Solved) << "figure " << n + 1 << ": " << solved.reason;
+        EXPECT_TRUE(solver::CompareMasks(solver::MaskOfArrangement(solved.arrangement), mask).bMatch) << "figure " << n + 1;
+        const solver::CountResult all = solver::CountSolutions(mask, 1000, figures::GradeLimits());
+        ASSERT_EQ(all.outcome, solver::Outcome::Solved) << "figure " << n + 1 << ": " << all.reason;
+        EXPECT_FALSE(all.bCapped) << "figure " << n + 1;
+        size_t hits = 0;
+        for (const auto& a : all.solutions) hits += LaysAsStored(a, figs[n].pt);
+        EXPECT_EQ(hits, 1u) << "figure " << n + 1 << ": the stored way among " << all.nCount << " arrangements";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, BundledFigures, ::testing::ValuesIn(quiltora_test::kBundledFiles),
+                         [](const auto& info) { return quiltora_test::TestName(info.param); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "QUILTORA.h"
@@ -95,5 +96,59 @@ INSTANTIATE_TEST_SUITE_P(
         Library{"DeclaredParadox", kStep, "figure Step with a notch\nparadox Step\ngrid\n|##L.\n|####\n|..#F\nend\n", false},
         Library{"ParadoxWithNoFigure", kStep, "figure Sail\nparadox Stop\ngrid\n|.JL.\n|J##L\n|..#.\n|7##F\nend\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::string ToolOutput(const std::string& args) {
+    std::string cmd = std::string(QUILTORA_MAKE_PICTURES) + " " + args + " 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// A figure drawn as its outline is filled by the solver, written like any other, and graded
+// in the table of grades by file.
+TEST(MakePictures, BuildsAnOutlineFigureAndListsItsGrade) {
+    TempDir src, out;
+    fs::copy_file(fs::path(QUILTORA_TEST_SOURCE_DIR) / "fixtures" / "outline_rocket.txt", src.path / "rocket.txt");
+    std::ofstream(src.path / "step.txt") << kStep;
+    ASSERT_EQ(RunTool(src.path.string() + " " + out.path.string()), 0);
+    EXPECT_EQ(fs::file_size(out.path / "ROCKET.QUI"), PICFILE_HEADER_LEN + PICRECORD_LEN);
+    const std::string table = ToolOutput("--grades " + src.path.string());
+    std::istringstream in(table);
+    int nFigureLines = 0, nSum = -1;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream ls(line);
+        std::string file;
+        int score = -1, grade = -1;
+        if (ls >> file >> score >> grade && (file == "rocket.txt" || file == "step.txt")) {
+            if (line.find("Rocket") != std::string::npos || line.find("Step") != std::string::npos) {
+                nFigureLines++;
+                EXPECT_GE(grade, 1) << line;
+                EXPECT_LE(grade, 5) << line;
+            }
+        }
+        if (line.rfind("library", 0) == 0) {
+            std::istringstream ts(line.substr(7));
+            int g[5], all = 0;
+            ts >> g[0] >> g[1] >> g[2] >> g[3] >> g[4] >> all;
+            nSum = g[0] + g[1] + g[2] + g[3] + g[4];
+            EXPECT_EQ(all, 2) << line;
+        }
+    }
+    EXPECT_EQ(nFigureLines, 2) << table;
+    EXPECT_EQ(nSum, 2) << table;
+}
+
+// An outline of the wrong size is refused with its reason, and nothing is written.
+TEST(MakePictures, RefusesAnOutlineOfTheWrongArea) {
+    TempDir src, out;
+    std::ofstream(src.path / "big.txt") << "figure Big\noutline\n0 0\n200 0\n200 200\n0 200\nend\n";
+    const std::string said = ToolOutput(src.path.string() + " " + out.path.string());
+    EXPECT_NE(said.find("the outline's area is 40000 square pixels"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(out.path / "BIG.QUI"));
+}
 
 }  // namespace

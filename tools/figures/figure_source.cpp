@@ -5,12 +5,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "pieces/pieces.h"
 #include "tools/figures/figure_grid.h"
+#include "tools/figures/figure_outline.h"
 
 namespace figures {
 
@@ -40,6 +42,13 @@ bool ParseCorner(const std::string& s, int& out) {
     if (s.size() != 2 || (s[0] != 'c' && s[0] != 'C') || s[1] < '0' || s[1] > '3') return false;
     out = s[1] - '0';
     return true;
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 std::string Where(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
@@ -142,6 +151,8 @@ Source ParseFigureSource(std::string_view text, const std::string& fileName) {
     Figure* cur = nullptr;
     bool bInGrid = false;
     GridDrawing grid;
+    bool bInOutline = false;
+    OutlineDrawing outline;
     while (std::getline(in, line)) {
         nLine++;
         // A drawing row: "|" then one character per cell; '#' is a full cell there.
@@ -166,6 +177,7 @@ Source ParseFigureSource(std::string_view text, const std::string& fileName) {
             src.figures.push_back(Figure{name, false, {}, nLine, ""});
             cur = &src.figures.back();
             bInGrid = false;
+            bInOutline = false;
         } else if (!cur) {
             err("\"" + tok[0] + "\" outside a figure");
         } else if (tok[0] == "convex" && tok.size() == 1) {
@@ -176,8 +188,18 @@ Source ParseFigureSource(std::string_view text, const std::string& fileName) {
             if (name.empty()) err("expected \"paradox NAME\", the figure this one makes a paradox pair with");
             else if (!cur->paradox.empty()) err("a figure makes one paradox pair");
             else cur->paradox = name;
+        } else if (tok[0] == "outline" && (tok.size() == 1 || (tok.size() == 2 && tok[1] == "scale"))) {
+            if (bInGrid || bInOutline || !cur->pieces.empty()) err("a figure is either a drawing or piece lines, once");
+            bInOutline = true;
+            outline = OutlineDrawing{{{}}, tok.size() == 2, nLine};
+        } else if (bInOutline && tok[0] == "hole" && tok.size() == 1) {
+            outline.rings.push_back({});
+        } else if (bInOutline && tok[0] != "end") {
+            double x = 0, y = 0;
+            if (tok.size() == 2 && ParseNumber(tok[0], x) && ParseNumber(tok[1], y)) outline.rings.back().push_back({x, y});
+            else err("expected a corner \"X Y\" of the outline, \"hole\" or \"end\"");
         } else if ((tok[0] == "grid" || tok[0] == "grid45") && tok.size() == 1) {
-            if (bInGrid || !cur->pieces.empty()) err("a figure is either a drawing or piece lines, once");
+            if (bInGrid || bInOutline || !cur->pieces.empty()) err("a figure is either a drawing or piece lines, once");
             bInGrid = true;
             grid = GridDrawing{tok[0] == "grid" ? 44 : 31, {}, {}, nLine};
         } else if (tok[0] == "swing") {
@@ -195,6 +217,16 @@ Source ParseFigureSource(std::string_view text, const std::string& fileName) {
             if (bOk) grid.swings.push_back(sw);
             else err("expected \"swing N about X Y cells ROW COLUMN ...\" after a grid, N steps of 22.5 degrees");
         } else if (tok[0] == "end" && tok.size() == 1) {
+            if (bInOutline) {
+                std::string e;
+                cur->pieces = LayOutlineFigure(outline, e);
+                bInOutline = false;
+                if (!e.empty()) {
+                    err(e);
+                    cur = nullptr;
+                    continue;
+                }
+            }
             if (bInGrid) {
                 std::string e;
                 cur->pieces = LayGridFigure(grid, e);
