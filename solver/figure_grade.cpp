@@ -86,7 +86,7 @@ int GivenAwayPieces(const Mask& target, const std::vector<Arrangement>& solution
 
 // Each doubling of the dead ends adds 10, each doubling of the arrangements takes 6 off
 // (any of them counts), each piece the outline gives away 4. The grades split the bundled
-// library about 19, 24, 25, 20 and 12 percent.
+// library about 19, 26, 26, 18 and 11 percent.
 int GradeScore(int nSolutions, int nGivenAway, long nDeadEnds) {
     const double dead = std::log2(1.0 + double(std::max(0L, nDeadEnds)));
     const double ways = std::log2(double(std::max(1, nSolutions)));

@@ -149,7 +149,8 @@ struct Mode {
     // their outline too, where the outline is the silhouette's.
     int nPartSlack = 1;
     // A trial in the order a person reaches for the pieces (the largest that fits first),
-    // seeing only what a person sees: no test of the open parts' areas.
+    // seeing only what a person sees: an open part too small for every piece left, not
+    // whether the parts' areas add up to the pieces'.
     bool bPersonLike = false;
 };
 
@@ -550,7 +551,9 @@ private:
             const int area = runs_[i].area;
             if (area <= mode_.nSkips - skips_) continue;  // strays
             bool fits = false;
-            for (int r = 0; r < nRanges && !fits; r++) fits = area >= ranges[r].lo && area <= ranges[r].hi;
+            // A person sees a gap too small for every piece left, not the sums of areas.
+            for (int r = 0; r < nRanges && !fits; r++)
+                fits = area >= ranges[r].lo && (mode_.bPersonLike || area <= ranges[r].hi);
             if (!fits) return false;
         }
         return true;
@@ -704,7 +707,7 @@ private:
             freeLeft_ -= c.gainFree;
             laid_.push_back({c.o, c.gdx, c.gdy});
             const long hitsBefore = nHits_;
-            if (AreaFits() && (mode_.bPersonLike || PartsFit())) Dfs(depth + 1);
+            if (AreaFits() && PartsFit()) Dfs(depth + 1);
             if (nHits_ == hitsBefore) nDeadEnds++;
             laid_.pop_back();
             freeLeft_ += c.gainFree;

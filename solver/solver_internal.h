@@ -47,8 +47,9 @@ struct BitGrid {
 
 // The whole search once more in the order a person tries the pieces (at the first open
 // pixel in reading order, the largest piece that fits first) and seeing only what a person
-// sees: no look ahead at the areas of the parts left open, so a wrong piece shows only when
-// the search runs into the gap it leaves. Stops at nCap arrangements.
+// sees: a gap too small for every piece left, not whether the areas of the parts left open
+// add up, so most wrong pieces show only when the search runs into what they leave. Stops
+// at nCap arrangements.
 struct TrialRun {
     Outcome outcome = Outcome::Impossible;
     long nPlaced = 0;    // placements tried
