@@ -17,6 +17,7 @@
 #include "platform/image_file.h"
 #include "solver/solver.h"
 #include "tests/play_scenarios.h"
+#include "tests/support/bundled_by_name.h"
 #include "tests/support/case_name.h"
 #include "tools/lib/png_writer.h"
 
@@ -25,8 +26,12 @@ namespace {
 using namespace play_test;
 namespace fs = std::filesystem;
 
-// Figure n of a bundled picture file.
-void BundledFigure(const char* file, int n, POINT out[7][6]) {
+// The figure of a bundled picture file named so in its source (files are ordered by grade,
+// so a figure's place in its file moves).
+void BundledFigure(const char* file, const char* name, POINT out[7][6]) {
+    const std::string stem = fs::path(file).stem().string();
+    const int n = quiltora_test::BundledIndexOf(stem, name);
+    ASSERT_GE(n, 0) << file << " \"" << name << "\"";
     const std::string bytes = ReadWholeFile(std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures/" + file);
     ASSERT_GE(bytes.size(), size_t(PICFILE_HEADER_LEN + PICRECORD_LEN * (n + 1)));
     DecodePicRecord(bytes.data() + PICFILE_HEADER_LEN + PICRECORD_LEN * n, out);
@@ -114,7 +119,7 @@ int MessageBoxesSaying(const HeadlessBackend& s, const std::string& part) {
 
 TEST(ImportFigure, AppendsTheDrawnFigureShowsItAndTheSolversAnswerSolvesIt) {
     POINT fig[7][6];
-    BundledFigure("ANIMALS.QUI", 1, fig);
+    BundledFigure("ANIMALS.QUI", "Bat", fig);
     HeadlessGame game;
     const std::string file = game.WriteFile("MINE.QUI", PictureFileBytes(3));
     const std::string png = WriteDrawing(game.PathOf("drawing.png"), Drawing(fig, 2));
@@ -165,7 +170,7 @@ TEST(ImportFigure, AppendsTheDrawnFigureShowsItAndTheSolversAnswerSolvesIt) {
 
 TEST(ImportFigure, WithNoPictureFileOpenAsksWhereAsSaveAsDoesAndCreatesTheFile) {
     POINT fig[7][6];
-    BundledFigure("BUILDINGS.QUI", 0, fig);
+    BundledFigure("BUILDINGS.QUI", "Anchor", fig);
     HeadlessGame game;
     const std::string png = WriteDrawing(game.PathOf("house.png"), Drawing(fig, 2));
     const std::string file = game.PathOf("NEW.QUI");
@@ -197,7 +202,7 @@ TEST(ImportFigure, WithNoPictureFileOpenAsksWhereAsSaveAsDoesAndCreatesTheFile) 
 
 TEST(ImportFigure, CancellingWhereToKeepItWritesNothingAndAsksAgainNextTime) {
     POINT fig[7][6];
-    BundledFigure("BUILDINGS.QUI", 0, fig);
+    BundledFigure("BUILDINGS.QUI", "Anchor", fig);
     HeadlessGame game;
     const std::string png = WriteDrawing(game.PathOf("house.png"), Drawing(fig, 2));
     auto& s = game.Script();
@@ -228,7 +233,7 @@ struct Refusal {
 
 void TruncatedPng(const std::string& path) {
     POINT fig[7][6];
-    BundledFigure("ANIMALS.QUI", 1, fig);
+    BundledFigure("ANIMALS.QUI", "Bat", fig);
     WriteDrawing(path, Drawing(fig, 2));
     std::string bytes = ReadWholeFile(path);
     fs::resize_file(path, bytes.size() / 2);
@@ -299,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ImportFigure, IntoAFileOfFiftyFiguresIsRefusedAsSaveIs) {
     POINT fig[7][6];
-    BundledFigure("ANIMALS.QUI", 1, fig);
+    BundledFigure("ANIMALS.QUI", "Bat", fig);
     HeadlessGame game;
     const std::string file = game.WriteFile("FULL.QUI", PictureFileBytes(MAXPICS));
     const std::string png = WriteDrawing(game.PathOf("drawing.png"), Drawing(fig, 2));
