@@ -84,18 +84,26 @@ INSTANTIATE_TEST_SUITE_P(Files, DrawnBundledFigures, ::testing::ValuesIn(quiltor
 // passes the game's solved check against the figure itself.
 struct DrawnCase {
     const char* file;
-    int figure;  // 1-based; drawn in the style the figures of the file above get
+    const char* figure;  // its name in the file's source
+    int nStyle;          // drawn in the style the figure at this place (1-based) gets above
 };
-const DrawnCase kOnceUnsolved[] = {{"ANIMALS", 1}, {"ANIMALS", 6}, {"CREATURES", 4}, {"CREATURES", 7},
-                                   {"MOTION", 5},  {"MOTION", 13}};
+const DrawnCase kOnceUnsolved[] = {{"ANIMALS", "Deer", 1},
+                                   {"ANIMALS", "Dinosaur (M turned -1)", 6},
+                                   {"CREATURES", "Crab (S1 turned -1)", 4},
+                                   {"CREATURES", "Crab (M turned +1)", 7},
+                                   {"MOTION", "Kneeling man (M turned +1)", 5},
+                                   {"MOTION", "Torch bearer (M turned +3)", 13}};
 
 class DrawnFigureSolves : public ::testing::TestWithParam<DrawnCase> {};
 
 TEST_P(DrawnFigureSolves, AndPassesTheSolvedCheck) {
     const std::vector<Picture> pics = LoadFile(GetParam().file);
-    const size_t n = size_t(GetParam().figure - 1);
+    const int nAt = quiltora_test::BundledIndexOf(GetParam().file, GetParam().figure);
+    ASSERT_GE(nAt, 0) << GetParam().figure;
+    const size_t n = size_t(nAt);
     ASSERT_LT(n, pics.size());
-    const solver::Silhouette s = solver::SilhouetteFromImage(figure_image::DrawFigure(pics[n].pt, StyleFor(n)));
+    const solver::Silhouette s =
+        solver::SilhouetteFromImage(figure_image::DrawFigure(pics[n].pt, StyleFor(size_t(GetParam().nStyle - 1))));
     ASSERT_TRUE(s.ok) << s.reason;
     const solver::Result r = solver::SolveSilhouette(s);
     ASSERT_EQ(r.outcome, solver::Outcome::Solved) << r.reason;
@@ -107,7 +115,7 @@ TEST_P(DrawnFigureSolves, AndPassesTheSolvedCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, DrawnFigureSolves, ::testing::ValuesIn(kOnceUnsolved), [](const auto& info) {
-    return quiltora_test::TestName(std::string(info.param.file) + "_" + std::to_string(info.param.figure));
+    return quiltora_test::TestName(std::string(info.param.file) + "_" + std::to_string(info.param.nStyle));
 });
 
 }  // namespace

@@ -140,10 +140,12 @@ TEST(Solve, UprightSquareAnywhereOnTheBoard) {
 
 TEST(Solve, ACutOffSearchGivesUpRatherThanSayingImpossible) {
     const std::vector<Picture> pics = LoadFile("SHAPES");
-    ASSERT_GT(pics.size(), 11u);
+    const int n = quiltora_test::BundledIndexOf("SHAPES", "Right trapezoid, standing on its slanted side");
+    ASSERT_GE(n, 0);
+    ASSERT_GT(int(pics.size()), n);
     solver::Limits tight;
     tight.nMaxNodes = 3;
-    const solver::Result r = solver::Solve(solver::MaskFromPieces(pics[11].pt), tight);
+    const solver::Result r = solver::Solve(solver::MaskFromPieces(pics[size_t(n)].pt), tight);
     EXPECT_EQ(r.outcome, solver::Outcome::GaveUp);
     EXPECT_NE(r.reason.find("gave up"), std::string::npos) << r.reason;
 }
@@ -152,8 +154,10 @@ TEST(Solve, ACutOffSearchGivesUpRatherThanSayingImpossible) {
 // long before its own limits; the same count without the flag runs to its end.
 TEST(Count, ACancelledCountGivesUpWithinItsLimits) {
     const std::vector<Picture> pics = LoadFile("SHAPES");
-    ASSERT_GT(pics.size(), 17u);
-    const solver::Mask m = solver::MaskFromPieces(pics[17].pt);
+    const int n = quiltora_test::BundledIndexOf("SHAPES", "Square");
+    ASSERT_GE(n, 0);
+    ASSERT_GT(int(pics.size()), n);
+    const solver::Mask m = solver::MaskFromPieces(pics[size_t(n)].pt);
     std::atomic<bool> cancel{true};
     solver::Limits limits;
     limits.pCancel = &cancel;
@@ -169,7 +173,7 @@ TEST(Count, ACancelledCountGivesUpWithinItsLimits) {
 struct CountCase {
     std::string name;
     const char* file;
-    int nFigure;
+    const char* figure;  // its name in the file's source
     int nAtLeast, nAtMost;
     bool bEven;  // a mirror-symmetric silhouette: each arrangement has its mirror image
 };
@@ -181,8 +185,10 @@ class Counts : public ::testing::TestWithParam<CountCase> {};
 TEST_P(Counts, AreDistinctAndSolveTheFigure) {
     const CountCase& c = GetParam();
     const std::vector<Picture> pics = LoadFile(c.file);
-    ASSERT_GT(int(pics.size()), c.nFigure);
-    const Picture& pic = pics[size_t(c.nFigure)];
+    const int n = quiltora_test::BundledIndexOf(c.file, c.figure);
+    ASSERT_GE(n, 0) << c.figure;
+    ASSERT_GT(int(pics.size()), n);
+    const Picture& pic = pics[size_t(n)];
     const solver::CountResult r = solver::CountSolutions(
         solver::MaskFromPieces(pic.pt), 100, {}, [&](const solver::Arrangement& a) { return Check(a, pic).bMatch; });
     ASSERT_EQ(r.outcome, solver::Outcome::Solved) << r.reason;
@@ -211,17 +217,17 @@ TEST_P(Counts, AreDistinctAndSolveTheFigure) {
 }
 
 // The counts are those the lattice construction below establishes (each arrangement built
-// piece by piece and passed by the solved check). SHAPES' first two figures are an hourglass
+// piece by piece and passed by the solved check). SHAPES holds an hourglass
 // of two triangles point to point (four arrangements: the figure's two mirrors) and a bar of
-// 5 x 2 legs notched twice along its top (two: the mirror pair); the right triangle of legs
+// 5 x 2 legs notched twice along its top (two: the mirror pair), the right triangle of legs
 // 4 (twelve: six and their mirror images) and the square on its corner (eight: the one
-// dissection in the square's eight symmetries) follow. The climber has one arrangement only.
+// dissection in the square's eight symmetries). The rower has one arrangement only.
 INSTANTIATE_TEST_SUITE_P(Figures, Counts,
-                         ::testing::Values(CountCase{"hourglass", "SHAPES", 0, 4, 4, true},
-                                           CountCase{"notched bar", "SHAPES", 1, 2, 2, true},
-                                           CountCase{"right triangle of legs 4", "SHAPES", 7, 12, 12, true},
-                                           CountCase{"square", "SHAPES", 17, 8, 8, true},
-                                           CountCase{"figure with one arrangement", "SPORT", 49, 1, 1, false}),
+                         ::testing::Values(CountCase{"hourglass", "SHAPES", "Hourglass", 4, 4, true},
+                                           CountCase{"notched bar", "SHAPES", "Crown", 2, 2, true},
+                                           CountCase{"right triangle of legs 4", "SHAPES", "Triangle", 12, 12, true},
+                                           CountCase{"square", "SHAPES", "Square", 8, 8, true},
+                                           CountCase{"figure with one arrangement", "SPORT", "Rower (P turned +1)", 1, 1, false}),
                          quiltora_test::ByName());
 
 // ---- Arrangements built by hand -----------------------------------------------------------
@@ -473,7 +479,7 @@ std::vector<solver::Arrangement> GridArrangements(const Picture& pic) {
 struct GridCase {
     std::string name;
     const char* file;
-    int nFigure;
+    const char* figure;  // its name in the file's source
 };
 
 void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
@@ -485,8 +491,10 @@ class GridFigures : public ::testing::TestWithParam<GridCase> {};
 TEST_P(GridFigures, SolverCountsEveryGridArrangementAndNoOther) {
     const GridCase& c = GetParam();
     const std::vector<Picture> pics = LoadFile(c.file);
-    ASSERT_GT(int(pics.size()), c.nFigure);
-    const Picture& pic = pics[size_t(c.nFigure)];
+    const int n = quiltora_test::BundledIndexOf(c.file, c.figure);
+    ASSERT_GE(n, 0) << c.figure;
+    ASSERT_GT(int(pics.size()), n);
+    const Picture& pic = pics[size_t(n)];
     const std::vector<solver::Arrangement> built = GridArrangements(pic);
     ASSERT_FALSE(built.empty()) << "the figure does not lie on the grid";
     for (size_t i = 0; i < built.size(); i++) {
@@ -507,10 +515,12 @@ TEST_P(GridFigures, SolverCountsEveryGridArrangementAndNoOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GridFigures,
-                         ::testing::Values(GridCase{"hourglass", "SHAPES", 0}, GridCase{"notched bar", "SHAPES", 1},
-                                           GridCase{"right triangle of legs 4", "SHAPES", 7},
-                                           GridCase{"square", "SHAPES", 17}, GridCase{"bar of 4 x 2", "SHAPES", 13},
-                                           GridCase{"house of 3 x 3", "SHAPES", 18}),
+                         ::testing::Values(GridCase{"hourglass", "SHAPES", "Hourglass"},
+                                           GridCase{"notched bar", "SHAPES", "Crown"},
+                                           GridCase{"right triangle of legs 4", "SHAPES", "Triangle"},
+                                           GridCase{"square", "SHAPES", "Square"},
+                                           GridCase{"bar of 4 x 2", "SHAPES", "Rectangle"},
+                                           GridCase{"house of 3 x 3", "SHAPES", "Hexagon, two corners cut on one side"}),
                          quiltora_test::ByName());
 
 // The square's arrangements are its one dissection (the record's own) in the square's eight
@@ -518,8 +528,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GridFigures,
 // solved check and is one of the solver's eight.
 TEST(SquareFigure, CountsTheEightImagesOfItsDissection) {
     const std::vector<Picture> pics = LoadFile("SHAPES");
-    ASSERT_GT(pics.size(), 17u);
-    const Picture& pic = pics[17];
+    const int n = quiltora_test::BundledIndexOf("SHAPES", "Square");
+    ASSERT_GE(n, 0);
+    ASSERT_GT(int(pics.size()), n);
+    const Picture& pic = pics[size_t(n)];
     IPoint origin;
     Quarters region;
     ASSERT_TRUE(FigureQuarters(pic, origin, region));

@@ -2,10 +2,13 @@
 // tests and benchmarks that run over the whole library.
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "QUILTORA.h"
+#include "tools/figures/figure_grade.h"
+#include "tools/figures/figure_source.h"
 
 namespace quiltora_test {
 
@@ -33,4 +36,18 @@ inline std::vector<BundledFigure> LoadBundledFile(const std::string& name) {
     return out;
 }
 
+// The place, from 0, of the figure named `figure` in bundled file `name` ("SHAPES"), as the
+// generator orders the file's source; -1 when the source has no such figure. A test that
+// needs one particular figure finds it by name, so that the library may change around it.
+inline int BundledIndexOf(const std::string& name, const std::string& figure) {
+    std::string src;
+    for (char c : name) src += char(std::tolower(static_cast<unsigned char>(c)));
+    const auto source = figures::ReadFigureSource(std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures/src/" + src + ".txt");
+    const auto ordered = figures::EasiestFirst(source.figures);
+    for (size_t i = 0; i < ordered.size(); i++)
+        if (ordered[i].name == figure) return int(i);
+    return -1;
+}
+
 }  // namespace quiltora_test
+
