@@ -22,6 +22,7 @@
 #include "pieces/transforms.h"
 #include "platform/message_queue.h"
 #include "tests/play_scenarios.h"
+#include "tests/support/bundled_figures.h"
 #include "tests/support/case_name.h"
 
 using namespace play_test;
@@ -285,8 +286,8 @@ int OtherDissection(const std::vector<FigureLayout>& layouts) {
     return -1;
 }
 
-// The fourth figure of the first bundled file has two dissections (the first has one).
-constexpr int kTwoWayFigure = 3;
+// The turtle of the first bundled file has two dissections (the file's first figure has one).
+int TwoWayFigure() { return quiltora_test::BundledIndexOf("ANIMALS", "Turtle"); }
 
 void OpenTwoWayFigure(HeadlessGame& game, UINT accuracy, std::vector<FigureLayout>* layouts, int* nOther) {
     auto& s = game.Script();
@@ -295,7 +296,10 @@ void OpenTwoWayFigure(HeadlessGame& game, UINT accuracy, std::vector<FigureLayou
     s.MenuCommand(accuracy);
     s.ChooseFile(FirstBundledFile());
     s.MenuCommand(IDM_OPEN);
-    for (int n = 0; n < kTwoWayFigure; n++) s.PressInDialog("SELPIC", 101);  // the next picture
+    const int nTwoWay = TwoWayFigure();
+    ASSERT_GE(nTwoWay, 0);
+    ASSERT_TRUE(FirstBundledFile().ends_with("ANIMALS.QUI"));
+    for (int n = 0; n < nTwoWay; n++) s.PressInDialog("SELPIC", 101);  // the next picture
     s.PressInDialog("SELPIC", IDOK);
     s.Do([layouts, nOther] {
         RequestFigureSolutions(ptSelect);
