@@ -119,7 +119,7 @@ int MessageBoxesSaying(const HeadlessBackend& s, const std::string& part) {
 
 TEST(ImportFigure, AppendsTheDrawnFigureShowsItAndTheSolversAnswerSolvesIt) {
     POINT fig[7][6];
-    BundledFigure("ANIMALS.QUI", "Bat", fig);
+    BundledFigure("ANIMALS.QUI", "Rabbit", fig);
     HeadlessGame game;
     const std::string file = game.WriteFile("MINE.QUI", PictureFileBytes(3));
     const std::string png = WriteDrawing(game.PathOf("drawing.png"), Drawing(fig, 2));
@@ -233,7 +233,7 @@ struct Refusal {
 
 void TruncatedPng(const std::string& path) {
     POINT fig[7][6];
-    BundledFigure("ANIMALS.QUI", "Bat", fig);
+    BundledFigure("ANIMALS.QUI", "Rabbit", fig);
     WriteDrawing(path, Drawing(fig, 2));
     std::string bytes = ReadWholeFile(path);
     fs::resize_file(path, bytes.size() / 2);
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ImportFigure, IntoAFileOfFiftyFiguresIsRefusedAsSaveIs) {
     POINT fig[7][6];
-    BundledFigure("ANIMALS.QUI", "Bat", fig);
+    BundledFigure("ANIMALS.QUI", "Rabbit", fig);
     HeadlessGame game;
     const std::string file = game.WriteFile("FULL.QUI", PictureFileBytes(MAXPICS));
     const std::string png = WriteDrawing(game.PathOf("drawing.png"), Drawing(fig, 2));

@@ -213,7 +213,17 @@ TEST_F(ImportTest, ImagesWithoutAFigureAreRefusedWithTheirReason) {
 // A file of 50 figures refuses the 51st and is left byte for byte as it was.
 TEST_F(ImportTest, AFullFileRefusesTheNextFigureUndamaged) {
     const fs::path qui = dir_ / "FULL.QUI";
-    fs::copy_file(fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures" / "BLOCKS.QUI", qui);
+    {
+        // The bundled blocks' records, repeated up to the file's limit.
+        std::ifstream in(fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures" / "BLOCKS.QUI", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t nRecords = (bytes.size() - PICFILE_HEADER_LEN) / PICRECORD_LEN;
+        ASSERT_GT(nRecords, 0u);
+        std::string full = bytes.substr(0, PICFILE_HEADER_LEN);
+        for (size_t n = 0; n < size_t(MAXPICS); n++)
+            full += bytes.substr(PICFILE_HEADER_LEN + (n % nRecords) * PICRECORD_LEN, PICRECORD_LEN);
+        std::ofstream(qui, std::ios::binary) << full;
+    }
     SetPictureFileName(qui.c_str());
     ASSERT_EQ(LoadPics(), MAXPICS);
     const auto before = fs::file_size(qui);

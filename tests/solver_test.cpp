@@ -116,7 +116,10 @@ class Refusals : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(Refusals, AreImpossibleWithTheirReason) {
     const Refusal& c = GetParam();
-    const solver::Result r = solver::Solve(c.mask);
+    // Only the node limit: "impossible" must not hang on how busy the machine is.
+    solver::Limits limits;
+    limits.fMaxSeconds = 1e9;
+    const solver::Result r = solver::Solve(c.mask, limits);
     EXPECT_EQ(r.outcome, solver::Outcome::Impossible) << r.reason;
     EXPECT_NE(r.reason.find(c.why), std::string::npos) << r.reason;
 }

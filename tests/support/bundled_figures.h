@@ -34,3 +34,4 @@ inline std::vector<BundledFigure> LoadBundledFile(const std::string& name) {
 }
 
 }  // namespace quiltora_test
+
