@@ -148,6 +148,7 @@ struct Mode {
     // only the silhouette's inner pixels, so a part there is short of its pieces' area by
     // their outline too, where the outline is the silhouette's.
     int nPartSlack = 1;
+    int nOffsets = 1;     // placements kept of each kind and distinct turn, best first
     // A trial in the order a person reaches for the pieces (the largest that fits first),
     // seeing only what a person sees: an open part too small for every piece left, not
     // whether the parts' areas add up to the pieces'.
@@ -177,7 +178,8 @@ public:
         ox_ = target.x0 - margin;
         oy_ = target.y0 - margin;
         const int w = target.nWidth + 2 * margin, h = target.nHeight + 2 * margin;
-        BitGrid t(w, h);
+        target_bits_.Reset(w, h);
+        BitGrid& t = target_bits_;
         for (int y = 0; y < target.nHeight; y++)
             for (int x = 0; x < target.nWidth; x++)
                 if (target.px[size_t(y) * size_t(target.nWidth) + size_t(x)]) t.Set(x + margin, y + margin);
@@ -236,6 +238,7 @@ private:
     const Kinds& k_;
     int ox_ = 0, oy_ = 0;
     BitGrid must_, allowed_, covered_, done_;
+    BitGrid target_bits_, scratch_;
     std::vector<int16_t> outside_;  // per row, the pixels left of x not in allowed_
     int rowW_ = 0;
     // Outside() by orientation, row and column of the first pixel (kFitPad columns either
@@ -571,12 +574,60 @@ private:
         return true;
     }
 
+    // Pixels covered by exactly one of the pieces and the silhouette.
+    int Misfit(const std::vector<Laid>& laid) {
+        scratch_ = target_bits_;
+        std::fill(scratch_.bits.begin(), scratch_.bits.end(), 0);
+        for (const Laid& l : laid) {
+            const Orient& o = *l.o;
+            for (size_t i = 0; i < o.rows.size(); i++) {
+                const int gy = o.yTop + int(i) + l.gdy;
+                if (gy < 0 || gy >= scratch_.nHeight) continue;
+                uint64_t* r = scratch_.Row(gy);
+                ForSpan(o.rows[i].a + l.gdx, o.rows[i].b + l.gdx, [&](int w, uint64_t m) { r[w] |= m; });
+            }
+        }
+        int n = 0;
+        for (size_t i = 0; i < scratch_.bits.size(); i++) n += Popcount(scratch_.bits[i] ^ target_bits_.bits[i]);
+        return n;
+    }
+
+    // A loose arrangement drawn tight to the silhouette: pieces moved a pixel at a time, any
+    // of them together, while that leaves fewer pixels covered by one of the two only. The
+    // loose fit lets a group of pieces joined at a corner drift a pixel or two, and the
+    // silhouette of a drawing is itself a pixel off here and there: the two errors added
+    // would be more than the solved check forgives.
+    void Tighten(std::vector<Laid>& laid) {
+        static const int kDir[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        const int nPieces = int(laid.size());
+        int best = Misfit(laid);
+        for (int round = 0; round < 12; round++) {
+            int bestSet = 0, bestDir = 0, bestFit = best;
+            std::vector<Laid> trial = laid;
+            for (int set = 1; set < (1 << nPieces); set++)
+                for (int d = 0; d < 8; d++) {
+                    for (int i = 0; i < nPieces; i++) {
+                        trial[size_t(i)] = laid[size_t(i)];
+                        if (set >> i & 1) trial[size_t(i)].gdx += kDir[d][0], trial[size_t(i)].gdy += kDir[d][1];
+                    }
+                    const int fit = Misfit(trial);
+                    if (fit < bestFit) bestFit = fit, bestSet = set, bestDir = d;
+                }
+            if (bestSet == 0) break;
+            for (int i = 0; i < nPieces; i++)
+                if (bestSet >> i & 1) laid[size_t(i)].gdx += kDir[bestDir][0], laid[size_t(i)].gdy += kDir[bestDir][1];
+            best = bestFit;
+        }
+    }
+
     void Leaf() {
         Arrangement a;
         int used[kKinds] = {};
         Found f{};
         int n = 0;
-        for (const Laid& l : laid_) {
+        std::vector<Laid> laid = laid_;
+        if (mode_.bLoose) Tighten(laid);
+        for (const Laid& l : laid) {
             const Orient& o = *l.o;
             const int piece = kKindPiece[o.kind][used[o.kind]++];
             Placement& p = a.piece[piece];
@@ -635,9 +686,13 @@ private:
         }
         int px = 0, py = 0;
         if (!FirstOpen(px, py)) return;  // all covered with pieces left over: too little room
-        // The best placement of each kind in each distinct turn that covers the open pixel.
-        Cand best[kKinds][16 + 8];
-        bool have[kKinds][16 + 8] = {};
+        // The best placements of each kind in each distinct turn that cover the open pixel
+        // (the best alone in the exact mode; in the loose one a few, since a pixel of the
+        // outline either way may make the second best the right one).
+        constexpr int kMaxOffsets = 4;
+        Cand best[kKinds][16 + 8][kMaxOffsets];
+        int have[kKinds][16 + 8] = {};
+        const int nKeep = std::min(mode_.nOffsets, kMaxOffsets);
         const int jyMax = mode_.nJitterY, jxMax = mode_.nJitterX;
         for (int kind = 0; kind < kKinds; kind++) {
             if (left_[kind] == 0) continue;
@@ -654,11 +709,17 @@ private:
                     for (int gdx = lo; gdx <= hi; gdx++) {
                         Cand c;
                         if (!Evaluate(o, gdx, gdy, px, py, c)) continue;
-                        Cand& b = best[kind][o.cls];
-                        if (!have[kind][o.cls] || c.score < b.score || (c.score == b.score && c.gain > b.gain)) {
-                            b = c;
-                            have[kind][o.cls] = true;
-                        }
+                        Cand* b = best[kind][o.cls];
+                        int& n = have[kind][o.cls];
+                        auto better = [](const Cand& x, const Cand& y) {
+                            return x.score < y.score || (x.score == y.score && x.gain > y.gain);
+                        };
+                        int at = n;
+                        while (at > 0 && better(c, b[at - 1])) at--;
+                        if (at >= nKeep) continue;
+                        if (n < nKeep) n++;
+                        for (int i = n - 1; i > at; i--) b[i] = b[i - 1];
+                        b[at] = c;
                     }
                 }
             }
@@ -666,7 +727,7 @@ private:
         std::vector<Cand> cands;
         for (int kind = 0; kind < kKinds; kind++)
             for (int c = 0; c < 24; c++)
-                if (have[kind][c]) cands.push_back(best[kind][c]);
+                for (int i = 0; i < have[kind][c]; i++) cands.push_back(best[kind][c][i]);
         if (mode_.bPersonLike)
             std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) {
                 if (a.o->area != b.o->area) return a.o->area > b.o->area;
@@ -800,8 +861,8 @@ bool FitsBoard(const Arrangement& a) {
 }
 
 const Mode kModes[2] = {
-    {false, 2, 12, 0, 64, 24, 1},
-    {true, 3, 12, 2, 64, 200, 3},
+    {false, 2, 12, 0, 64, 24, 1, 1},
+    {true, 3, 12, 2, 64, 200, 3, 2},
 };
 
 struct Run {
