@@ -215,6 +215,9 @@ public:
         for (size_t i = 0; i < must_.bits.size(); i++) mustLeft_ += __builtin_popcountll(must_.bits[i]);
         for (size_t i = 0; i < allowed_.bits.size(); i++) freeLeft_ += __builtin_popcountll(allowed_.bits[i]);
         for (int kind = 0; kind < kKinds; kind++) left_[kind] = kKindCount[kind];
+        byId_.resize(size_t(k_.nOrients));
+        for (int kind = 0; kind < kKinds; kind++)
+            for (const Orient& o : k_.orients[kind]) byId_[size_t(o.id)] = &o;
     }
 
     void Run() { Dfs(0); }
@@ -382,11 +385,59 @@ private:
         return int(v) - 2;
     }
 
+    // Every placement of every kind's turns that covers pixel (px, py) from a first pixel
+    // near it and fits the silhouette, with its pixels outside: what does not change while the
+    // search runs, made the first time the search comes to that pixel and kept (up to a
+    // bound on the memory, past which it is made anew each time).
+    struct Fit {
+        uint16_t id;
+        uint8_t kind;
+        int8_t out;
+        int16_t gdx, gdy;
+    };
+    const std::vector<Fit>& FitsAt(int px, int py) {
+        const size_t key = size_t(py) * size_t(must_.nWidth) + size_t(px);
+        if (fitsAt_.empty()) fitsAt_.assign(size_t(must_.nWidth) * size_t(must_.nHeight), -1);
+        if (fitsAt_[key] >= 0) return fitLists_[size_t(fitsAt_[key])];
+        std::vector<Fit> list;
+        const int jyMax = mode_.nJitterY, jxMax = mode_.nJitterX;
+        for (int kind = 0; kind < kKinds; kind++)
+            for (const Orient& o : k_.orients[kind])
+                for (int jy = -jyMax; jy <= 0; jy++) {
+                    // The piece's row that lies on the open pixel's row, and the moves that
+                    // put the open pixel in it.
+                    const int gdy = py + jy - o.fy;
+                    const int r = py - gdy - o.yTop;
+                    if (r < 0 || r >= int(o.rows.size())) continue;
+                    const Span& sp = o.rows[size_t(r)];
+                    const int lo = std::max(px - sp.b + 1, px - jxMax - o.fx);
+                    const int hi = std::min(px - sp.a, px + jxMax - o.fx);
+                    for (int gdx = lo; gdx <= hi; gdx++) {
+                        const int out = OutsideCached(o, gdx, gdy);
+                        if (out >= 0) list.push_back({uint16_t(o.id), uint8_t(kind), int8_t(out), int16_t(gdx), int16_t(gdy)});
+                    }
+                }
+        if (fitEntries_ + list.size() > kMaxFitEntries) {
+            scratchFits_ = std::move(list);
+            return scratchFits_;
+        }
+        fitEntries_ += list.size();
+        fitsAt_[key] = int32_t(fitLists_.size());
+        fitLists_.push_back(std::move(list));
+        return fitLists_.back();
+    }
+    static constexpr size_t kMaxFitEntries = size_t(4) << 20;  // 32 MB of them
+    std::vector<int32_t> fitsAt_;
+    std::vector<std::vector<Fit>> fitLists_;
+    std::vector<Fit> scratchFits_;
+    size_t fitEntries_ = 0;
+    std::vector<const Orient*> byId_;
+
     // Popcounts are most of the work: made with the processor's instruction where it has one.
 #if defined(__x86_64__) && defined(__GNUC__)
     __attribute__((target_clones("popcnt", "default")))
 #endif
-    bool Evaluate(const Orient& o, int gdx, int gdy, int px, int py, Cand& c) {
+    bool Evaluate(const Orient& o, int gdx, int gdy, int px, int py, int bound, Cand& c) {
         // It covers the open pixel.
         const int r = py - gdy - o.yTop;
         if (r < 0 || r >= int(o.rows.size())) return false;
@@ -396,7 +447,19 @@ private:
         // deep near sharp corners).
         if (!o.probes.empty() && covered_.Get(o.probes[0].first + gdx, o.probes[0].second + gdy)) return false;
         const int out = OutsideCached(o, gdx, gdy);
-        if (out < 0) return false;
+        if (out < 0 || out * 16 > bound) return false;
+        return Score(o, gdx, gdy, out, bound, c);
+    }
+
+    // The rest of Evaluate, for a placement that covers the open pixel with `out` pixels
+    // outside the silhouette: its overlap with the pieces laid and its score.
+#if defined(__x86_64__) && defined(__GNUC__)
+    __attribute__((target_clones("popcnt", "default")))
+#endif
+    bool Score(const Orient& o, int gdx, int gdy, int out, int bound, Cand& c) {
+        // Nothing deep inside it lies under the pieces laid.
+        for (size_t i = 1; i < o.probes.size(); i++)
+            if (covered_.Get(o.probes[i].first + gdx, o.probes[i].second + gdy)) return false;
         const int nRows = int(o.rows.size());
         int ov = 0, gain = 0, gainFree = 0, ovBlocks = 0;
         const int slack = k_.slack[o.kind];
@@ -434,7 +497,7 @@ private:
                 gainFree += Popcount(m & al[w] & ~cv[w]);
             }
             curOv[w1 + 1] = 0;
-            if (ov > slack) return false;
+            if (ov > slack || out * 16 + ovBlocks * 8 + ov > bound) return false;
             const bool had = any != 0;
             if (had && prevHad) {
                 // 2 x 2 blocks of overlap: a seam is thinner.
@@ -447,7 +510,7 @@ private:
                     const uint64_t pr = (p >> 1) | (prevOv[w + 1] << 63);
                     ovBlocks += Popcount(c & cr & p & pr);
                 }
-                if (ovBlocks > mode_.nMaxOvBlocks) return false;
+                if (ovBlocks > mode_.nMaxOvBlocks || out * 16 + ovBlocks * 8 + ov > bound) return false;
             }
             if (had) {
                 spanW0[cur] = w0;
@@ -576,7 +639,7 @@ private:
 
     // Pixels covered by exactly one of the pieces and the silhouette.
     int Misfit(const std::vector<Laid>& laid) {
-        scratch_ = target_bits_;
+        if (scratch_.nWidth != target_bits_.nWidth) scratch_.Reset(target_bits_.nWidth, target_bits_.nHeight);
         std::fill(scratch_.bits.begin(), scratch_.bits.end(), 0);
         for (const Laid& l : laid) {
             const Orient& o = *l.o;
@@ -693,37 +756,29 @@ private:
         Cand best[kKinds][16 + 8][kMaxOffsets];
         int have[kKinds][16 + 8] = {};
         const int nKeep = std::min(mode_.nOffsets, kMaxOffsets);
-        const int jyMax = mode_.nJitterY, jxMax = mode_.nJitterX;
-        for (int kind = 0; kind < kKinds; kind++) {
-            if (left_[kind] == 0) continue;
-            for (const Orient& o : k_.orients[kind]) {
-                for (int jy = -jyMax; jy <= 0; jy++) {
-                    // The piece's row that lies on the open pixel's row, and the moves that
-                    // put the open pixel in it.
-                    const int gdy = py + jy - o.fy;
-                    const int r = py - gdy - o.yTop;
-                    if (r < 0 || r >= int(o.rows.size())) continue;
-                    const Span& sp = o.rows[size_t(r)];
-                    const int lo = std::max(px - sp.b + 1, px - jxMax - o.fx);
-                    const int hi = std::min(px - sp.a, px + jxMax - o.fx);
-                    for (int gdx = lo; gdx <= hi; gdx++) {
-                        Cand c;
-                        if (!Evaluate(o, gdx, gdy, px, py, c)) continue;
+        auto consider = [&](const Orient& o, int gdx, int gdy, int out) {
+                        const int kind = o.kind;
                         Cand* b = best[kind][o.cls];
                         int& n = have[kind][o.cls];
+                        // A placement that cannot rank among those kept is dropped as soon
+                        // as its score passes theirs.
+                        const int bound = n < nKeep ? (1 << 30) : b[nKeep - 1].score;
+                        Cand c;
+                        if (out * 16 > bound) return;
+                        if (!o.probes.empty() && covered_.Get(o.probes[0].first + gdx, o.probes[0].second + gdy)) return;
+                        if (!Score(o, gdx, gdy, out, bound, c)) return;
                         auto better = [](const Cand& x, const Cand& y) {
                             return x.score < y.score || (x.score == y.score && x.gain > y.gain);
                         };
                         int at = n;
                         while (at > 0 && better(c, b[at - 1])) at--;
-                        if (at >= nKeep) continue;
+                        if (at >= nKeep) return;
                         if (n < nKeep) n++;
                         for (int i = n - 1; i > at; i--) b[i] = b[i - 1];
                         b[at] = c;
-                    }
-                }
-            }
-        }
+        };
+        for (const Fit& f : FitsAt(px, py))
+            if (left_[f.kind] > 0) consider(*byId_[f.id], f.gdx, f.gdy, f.out);
         std::vector<Cand> cands;
         for (int kind = 0; kind < kKinds; kind++)
             for (int c = 0; c < 24; c++)
@@ -860,9 +915,12 @@ bool FitsBoard(const Arrangement& a) {
     return xmax - xmin <= kMaxFigureWidth && ymax - ymin <= kMaxFigureHeight;
 }
 
-const Mode kModes[2] = {
+// The exact mode, then the loose one with the best placement of each turn alone, then with
+// two: a drawn outline a pixel off here and there may make the second the right one.
+const Mode kModes[kModeCount] = {
     {false, 2, 12, 0, 64, 24, 1, 1},
-    {true, 3, 12, 2, 64, 200, 3, 2},
+    {true, 3, 12, 2, 64, 60, 3, 1},
+    {true, 3, 12, 2, 64, 60, 3, 2},
 };
 
 struct Run {
@@ -885,7 +943,8 @@ Mask Cropped(const Mask& m) {
     return c;
 }
 
-Run RunSearch(const Mask& original, int nCap, const Limits& limits, const Accept& accept) {
+Run RunSearch(const Mask& original, int nCap, const Limits& limits, const Accept& accept, int nFirstMode = 0,
+              int nLastMode = kModeCount - 1) {
     const Mask target = Cropped(original);
     const auto start = std::chrono::steady_clock::now();
     Run run;
@@ -901,7 +960,8 @@ Run RunSearch(const Mask& original, int nCap, const Limits& limits, const Accept
     // loose mode too: a turned arrangement may stand a pixel out of an exact silhouette.
     std::vector<Found> found;
     const bool counting = false;  // the loose mode found no more in any bundled figure, at many times the cost
-    for (const Mode& mode : kModes) {
+    for (int nMode = nFirstMode; nMode <= nLastMode; nMode++) {
+        const Mode& mode = kModes[nMode];
         Search s(target, mode, limits, inBoard, nCap - int(run.solutions.size()), start, run.nNodes);
         s.found = found;
         s.Run();
@@ -959,7 +1019,11 @@ TrialRun PersonLikeTrial(const Mask& original, int nCap, const Limits& limits) {
 }
 
 Result Solve(const Mask& target, const Limits& limits, const Accept& accept) {
-    Run run = RunSearch(target, 1, limits, accept);
+    return SolveInModes(target, kExactMode, kLooseMode, limits, accept);
+}
+
+Result SolveInModes(const Mask& target, int nFirstMode, int nLastMode, const Limits& limits, const Accept& accept) {
+    Run run = RunSearch(target, 1, limits, accept, nFirstMode, nLastMode);
     Result r;
     r.nNodes = run.nNodes;
     r.fMs = run.fMs;
