@@ -457,9 +457,11 @@ private:
     __attribute__((target_clones("popcnt", "default")))
 #endif
     bool Score(const Orient& o, int gdx, int gdy, int out, int bound, Cand& c) {
-        // Nothing deep inside it lies under the pieces laid.
-        for (size_t i = 1; i < o.probes.size(); i++)
-            if (covered_.Get(o.probes[i].first + gdx, o.probes[i].second + gdy)) return false;
+        // In the loose modes, nothing deep inside it lies under the pieces laid: what their
+        // wider seams let pass is cut short here.
+        if (mode_.bLoose)
+            for (size_t i = 1; i < o.probes.size(); i++)
+                if (covered_.Get(o.probes[i].first + gdx, o.probes[i].second + gdy)) return false;
         const int nRows = int(o.rows.size());
         int ov = 0, gain = 0, gainFree = 0, ovBlocks = 0;
         const int slack = k_.slack[o.kind];
