@@ -1,8 +1,9 @@
 // Figures from pictures: every bundled figure drawn as an image (antialiased, at the board's
 // scale, twice and five times it, every fourth with noise and uneven light), read by
 // SilhouetteFromImage and solved by SolveSilhouette, with the share solved and the median,
-// 90th percentile and worst time of the two together; and a photo-like 4000 x 3000 JPEG of
-// one figure through quiltoras-import, its whole run timed and its peak memory read.
+// 90th percentile and worst time of the two together and of the solving alone; and a
+// photo-like 4000 x 3000 JPEG of one figure through quiltoras-import, its whole run timed
+// and its peak memory read.
 // Run: build/import_bench
 #include <benchmark/benchmark.h>
 
@@ -54,10 +55,11 @@ figure_image::Style StyleAt(double scale, size_t n) {
 void BM_DrawnFigures(benchmark::State& state) {
     const std::vector<Figure> figs = Figures();
     const double scale = double(state.range(0)) / 10.0;
-    std::vector<double> ms;
+    std::vector<double> ms, solveMs;
     int solved = 0;
     for (auto _ : state) {
         ms.clear();
+        solveMs.clear();
         solved = 0;
         for (size_t n = 0; n < figs.size(); n++) {
             const solver::Image img = figure_image::DrawFigure(figs[n].pt, StyleAt(scale, n));
@@ -67,6 +69,7 @@ void BM_DrawnFigures(benchmark::State& state) {
             limits.fMaxSeconds = 2;
             const solver::Result r = solver::SolveSilhouette(s, limits);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            solveMs.push_back(r.fMs);
             solved += r.outcome == solver::Outcome::Solved;
         }
     }
@@ -76,6 +79,11 @@ void BM_DrawnFigures(benchmark::State& state) {
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
     state.counters["worst_ms"] = ms.back();
+    // The solving alone, from the silhouette read.
+    std::sort(solveMs.begin(), solveMs.end());
+    state.counters["solve_median_ms"] = solveMs[solveMs.size() / 2];
+    state.counters["solve_p90_ms"] = solveMs[solveMs.size() * 9 / 10];
+    state.counters["solve_worst_ms"] = solveMs.back();
 }
 BENCHMARK(BM_DrawnFigures)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 

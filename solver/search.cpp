@@ -148,6 +148,7 @@ struct Mode {
     // only the silhouette's inner pixels, so a part there is short of its pieces' area by
     // their outline too, where the outline is the silhouette's.
     int nPartSlack = 1;
+    int nOffsets = 1;     // placements kept of each kind and distinct turn, best first
     // A trial in the order a person reaches for the pieces (the largest that fits first),
     // seeing only what a person sees: an open part too small for every piece left, not
     // whether the parts' areas add up to the pieces'.
@@ -177,7 +178,8 @@ public:
         ox_ = target.x0 - margin;
         oy_ = target.y0 - margin;
         const int w = target.nWidth + 2 * margin, h = target.nHeight + 2 * margin;
-        BitGrid t(w, h);
+        target_bits_.Reset(w, h);
+        BitGrid& t = target_bits_;
         for (int y = 0; y < target.nHeight; y++)
             for (int x = 0; x < target.nWidth; x++)
                 if (target.px[size_t(y) * size_t(target.nWidth) + size_t(x)]) t.Set(x + margin, y + margin);
@@ -213,6 +215,9 @@ public:
         for (size_t i = 0; i < must_.bits.size(); i++) mustLeft_ += __builtin_popcountll(must_.bits[i]);
         for (size_t i = 0; i < allowed_.bits.size(); i++) freeLeft_ += __builtin_popcountll(allowed_.bits[i]);
         for (int kind = 0; kind < kKinds; kind++) left_[kind] = kKindCount[kind];
+        byId_.resize(size_t(k_.nOrients));
+        for (int kind = 0; kind < kKinds; kind++)
+            for (const Orient& o : k_.orients[kind]) byId_[size_t(o.id)] = &o;
     }
 
     void Run() { Dfs(0); }
@@ -236,6 +241,7 @@ private:
     const Kinds& k_;
     int ox_ = 0, oy_ = 0;
     BitGrid must_, allowed_, covered_, done_;
+    BitGrid target_bits_, scratch_;
     std::vector<int16_t> outside_;  // per row, the pixels left of x not in allowed_
     int rowW_ = 0;
     // Outside() by orientation, row and column of the first pixel (kFitPad columns either
@@ -379,11 +385,59 @@ private:
         return int(v) - 2;
     }
 
+    // Every placement of every kind's turns that covers pixel (px, py) from a first pixel
+    // near it and fits the silhouette, with its pixels outside: what does not change while the
+    // search runs, made the first time the search comes to that pixel and kept (up to a
+    // bound on the memory, past which it is made anew each time).
+    struct Fit {
+        uint16_t id;
+        uint8_t kind;
+        int8_t out;
+        int16_t gdx, gdy;
+    };
+    const std::vector<Fit>& FitsAt(int px, int py) {
+        const size_t key = size_t(py) * size_t(must_.nWidth) + size_t(px);
+        if (fitsAt_.empty()) fitsAt_.assign(size_t(must_.nWidth) * size_t(must_.nHeight), -1);
+        if (fitsAt_[key] >= 0) return fitLists_[size_t(fitsAt_[key])];
+        std::vector<Fit> list;
+        const int jyMax = mode_.nJitterY, jxMax = mode_.nJitterX;
+        for (int kind = 0; kind < kKinds; kind++)
+            for (const Orient& o : k_.orients[kind])
+                for (int jy = -jyMax; jy <= 0; jy++) {
+                    // The piece's row that lies on the open pixel's row, and the moves that
+                    // put the open pixel in it.
+                    const int gdy = py + jy - o.fy;
+                    const int r = py - gdy - o.yTop;
+                    if (r < 0 || r >= int(o.rows.size())) continue;
+                    const Span& sp = o.rows[size_t(r)];
+                    const int lo = std::max(px - sp.b + 1, px - jxMax - o.fx);
+                    const int hi = std::min(px - sp.a, px + jxMax - o.fx);
+                    for (int gdx = lo; gdx <= hi; gdx++) {
+                        const int out = OutsideCached(o, gdx, gdy);
+                        if (out >= 0) list.push_back({uint16_t(o.id), uint8_t(kind), int8_t(out), int16_t(gdx), int16_t(gdy)});
+                    }
+                }
+        if (fitEntries_ + list.size() > kMaxFitEntries) {
+            scratchFits_ = std::move(list);
+            return scratchFits_;
+        }
+        fitEntries_ += list.size();
+        fitsAt_[key] = int32_t(fitLists_.size());
+        fitLists_.push_back(std::move(list));
+        return fitLists_.back();
+    }
+    static constexpr size_t kMaxFitEntries = size_t(4) << 20;  // 32 MB of them
+    std::vector<int32_t> fitsAt_;
+    std::vector<std::vector<Fit>> fitLists_;
+    std::vector<Fit> scratchFits_;
+    size_t fitEntries_ = 0;
+    std::vector<const Orient*> byId_;
+
     // Popcounts are most of the work: made with the processor's instruction where it has one.
 #if defined(__x86_64__) && defined(__GNUC__)
     __attribute__((target_clones("popcnt", "default")))
 #endif
-    bool Evaluate(const Orient& o, int gdx, int gdy, int px, int py, Cand& c) {
+    bool Evaluate(const Orient& o, int gdx, int gdy, int px, int py, int bound, Cand& c) {
         // It covers the open pixel.
         const int r = py - gdy - o.yTop;
         if (r < 0 || r >= int(o.rows.size())) return false;
@@ -393,7 +447,21 @@ private:
         // deep near sharp corners).
         if (!o.probes.empty() && covered_.Get(o.probes[0].first + gdx, o.probes[0].second + gdy)) return false;
         const int out = OutsideCached(o, gdx, gdy);
-        if (out < 0) return false;
+        if (out < 0 || out * 16 > bound) return false;
+        return Score(o, gdx, gdy, out, bound, c);
+    }
+
+    // The rest of Evaluate, for a placement that covers the open pixel with `out` pixels
+    // outside the silhouette: its overlap with the pieces laid and its score.
+#if defined(__x86_64__) && defined(__GNUC__)
+    __attribute__((target_clones("popcnt", "default")))
+#endif
+    bool Score(const Orient& o, int gdx, int gdy, int out, int bound, Cand& c) {
+        // In the loose modes, nothing deep inside it lies under the pieces laid: what their
+        // wider seams let pass is cut short here.
+        if (mode_.bLoose)
+            for (size_t i = 1; i < o.probes.size(); i++)
+                if (covered_.Get(o.probes[i].first + gdx, o.probes[i].second + gdy)) return false;
         const int nRows = int(o.rows.size());
         int ov = 0, gain = 0, gainFree = 0, ovBlocks = 0;
         const int slack = k_.slack[o.kind];
@@ -431,7 +499,7 @@ private:
                 gainFree += Popcount(m & al[w] & ~cv[w]);
             }
             curOv[w1 + 1] = 0;
-            if (ov > slack) return false;
+            if (ov > slack || out * 16 + ovBlocks * 8 + ov > bound) return false;
             const bool had = any != 0;
             if (had && prevHad) {
                 // 2 x 2 blocks of overlap: a seam is thinner.
@@ -444,7 +512,7 @@ private:
                     const uint64_t pr = (p >> 1) | (prevOv[w + 1] << 63);
                     ovBlocks += Popcount(c & cr & p & pr);
                 }
-                if (ovBlocks > mode_.nMaxOvBlocks) return false;
+                if (ovBlocks > mode_.nMaxOvBlocks || out * 16 + ovBlocks * 8 + ov > bound) return false;
             }
             if (had) {
                 spanW0[cur] = w0;
@@ -571,12 +639,60 @@ private:
         return true;
     }
 
+    // Pixels covered by exactly one of the pieces and the silhouette.
+    int Misfit(const std::vector<Laid>& laid) {
+        if (scratch_.nWidth != target_bits_.nWidth) scratch_.Reset(target_bits_.nWidth, target_bits_.nHeight);
+        std::fill(scratch_.bits.begin(), scratch_.bits.end(), 0);
+        for (const Laid& l : laid) {
+            const Orient& o = *l.o;
+            for (size_t i = 0; i < o.rows.size(); i++) {
+                const int gy = o.yTop + int(i) + l.gdy;
+                if (gy < 0 || gy >= scratch_.nHeight) continue;
+                uint64_t* r = scratch_.Row(gy);
+                ForSpan(o.rows[i].a + l.gdx, o.rows[i].b + l.gdx, [&](int w, uint64_t m) { r[w] |= m; });
+            }
+        }
+        int n = 0;
+        for (size_t i = 0; i < scratch_.bits.size(); i++) n += Popcount(scratch_.bits[i] ^ target_bits_.bits[i]);
+        return n;
+    }
+
+    // A loose arrangement drawn tight to the silhouette: pieces moved a pixel at a time, any
+    // of them together, while that leaves fewer pixels covered by one of the two only. The
+    // loose fit lets a group of pieces joined at a corner drift a pixel or two, and the
+    // silhouette of a drawing is itself a pixel off here and there: the two errors added
+    // would be more than the solved check forgives.
+    void Tighten(std::vector<Laid>& laid) {
+        static const int kDir[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        const int nPieces = int(laid.size());
+        int best = Misfit(laid);
+        for (int round = 0; round < 12; round++) {
+            int bestSet = 0, bestDir = 0, bestFit = best;
+            std::vector<Laid> trial = laid;
+            for (int set = 1; set < (1 << nPieces); set++)
+                for (int d = 0; d < 8; d++) {
+                    for (int i = 0; i < nPieces; i++) {
+                        trial[size_t(i)] = laid[size_t(i)];
+                        if (set >> i & 1) trial[size_t(i)].gdx += kDir[d][0], trial[size_t(i)].gdy += kDir[d][1];
+                    }
+                    const int fit = Misfit(trial);
+                    if (fit < bestFit) bestFit = fit, bestSet = set, bestDir = d;
+                }
+            if (bestSet == 0) break;
+            for (int i = 0; i < nPieces; i++)
+                if (bestSet >> i & 1) laid[size_t(i)].gdx += kDir[bestDir][0], laid[size_t(i)].gdy += kDir[bestDir][1];
+            best = bestFit;
+        }
+    }
+
     void Leaf() {
         Arrangement a;
         int used[kKinds] = {};
         Found f{};
         int n = 0;
-        for (const Laid& l : laid_) {
+        std::vector<Laid> laid = laid_;
+        if (mode_.bLoose) Tighten(laid);
+        for (const Laid& l : laid) {
             const Orient& o = *l.o;
             const int piece = kKindPiece[o.kind][used[o.kind]++];
             Placement& p = a.piece[piece];
@@ -635,38 +751,40 @@ private:
         }
         int px = 0, py = 0;
         if (!FirstOpen(px, py)) return;  // all covered with pieces left over: too little room
-        // The best placement of each kind in each distinct turn that covers the open pixel.
-        Cand best[kKinds][16 + 8];
-        bool have[kKinds][16 + 8] = {};
-        const int jyMax = mode_.nJitterY, jxMax = mode_.nJitterX;
-        for (int kind = 0; kind < kKinds; kind++) {
-            if (left_[kind] == 0) continue;
-            for (const Orient& o : k_.orients[kind]) {
-                for (int jy = -jyMax; jy <= 0; jy++) {
-                    // The piece's row that lies on the open pixel's row, and the moves that
-                    // put the open pixel in it.
-                    const int gdy = py + jy - o.fy;
-                    const int r = py - gdy - o.yTop;
-                    if (r < 0 || r >= int(o.rows.size())) continue;
-                    const Span& sp = o.rows[size_t(r)];
-                    const int lo = std::max(px - sp.b + 1, px - jxMax - o.fx);
-                    const int hi = std::min(px - sp.a, px + jxMax - o.fx);
-                    for (int gdx = lo; gdx <= hi; gdx++) {
+        // The best placements of each kind in each distinct turn that cover the open pixel
+        // (the best alone in the exact mode; in the loose one a few, since a pixel of the
+        // outline either way may make the second best the right one).
+        constexpr int kMaxOffsets = 4;
+        Cand best[kKinds][16 + 8][kMaxOffsets];
+        int have[kKinds][16 + 8] = {};
+        const int nKeep = std::min(mode_.nOffsets, kMaxOffsets);
+        auto consider = [&](const Orient& o, int gdx, int gdy, int out) {
+                        const int kind = o.kind;
+                        Cand* b = best[kind][o.cls];
+                        int& n = have[kind][o.cls];
+                        // A placement that cannot rank among those kept is dropped as soon
+                        // as its score passes theirs.
+                        const int bound = n < nKeep ? (1 << 30) : b[nKeep - 1].score;
                         Cand c;
-                        if (!Evaluate(o, gdx, gdy, px, py, c)) continue;
-                        Cand& b = best[kind][o.cls];
-                        if (!have[kind][o.cls] || c.score < b.score || (c.score == b.score && c.gain > b.gain)) {
-                            b = c;
-                            have[kind][o.cls] = true;
-                        }
-                    }
-                }
-            }
-        }
+                        if (out * 16 > bound) return;
+                        if (!o.probes.empty() && covered_.Get(o.probes[0].first + gdx, o.probes[0].second + gdy)) return;
+                        if (!Score(o, gdx, gdy, out, bound, c)) return;
+                        auto better = [](const Cand& x, const Cand& y) {
+                            return x.score < y.score || (x.score == y.score && x.gain > y.gain);
+                        };
+                        int at = n;
+                        while (at > 0 && better(c, b[at - 1])) at--;
+                        if (at >= nKeep) return;
+                        if (n < nKeep) n++;
+                        for (int i = n - 1; i > at; i--) b[i] = b[i - 1];
+                        b[at] = c;
+        };
+        for (const Fit& f : FitsAt(px, py))
+            if (left_[f.kind] > 0) consider(*byId_[f.id], f.gdx, f.gdy, f.out);
         std::vector<Cand> cands;
         for (int kind = 0; kind < kKinds; kind++)
             for (int c = 0; c < 24; c++)
-                if (have[kind][c]) cands.push_back(best[kind][c]);
+                for (int i = 0; i < have[kind][c]; i++) cands.push_back(best[kind][c][i]);
         if (mode_.bPersonLike)
             std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) {
                 if (a.o->area != b.o->area) return a.o->area > b.o->area;
@@ -799,9 +917,12 @@ bool FitsBoard(const Arrangement& a) {
     return xmax - xmin <= kMaxFigureWidth && ymax - ymin <= kMaxFigureHeight;
 }
 
-const Mode kModes[2] = {
-    {false, 2, 12, 0, 64, 24, 1},
-    {true, 3, 12, 2, 64, 200, 3},
+// The exact mode, then the loose one with the best placement of each turn alone, then with
+// two: a drawn outline a pixel off here and there may make the second the right one.
+const Mode kModes[kModeCount] = {
+    {false, 2, 12, 0, 64, 24, 1, 1},
+    {true, 3, 12, 2, 64, 60, 3, 1},
+    {true, 3, 12, 2, 64, 60, 3, 2},
 };
 
 struct Run {
@@ -824,7 +945,8 @@ Mask Cropped(const Mask& m) {
     return c;
 }
 
-Run RunSearch(const Mask& original, int nCap, const Limits& limits, const Accept& accept) {
+Run RunSearch(const Mask& original, int nCap, const Limits& limits, const Accept& accept, int nFirstMode = 0,
+              int nLastMode = kModeCount - 1) {
     const Mask target = Cropped(original);
     const auto start = std::chrono::steady_clock::now();
     Run run;
@@ -840,7 +962,8 @@ Run RunSearch(const Mask& original, int nCap, const Limits& limits, const Accept
     // loose mode too: a turned arrangement may stand a pixel out of an exact silhouette.
     std::vector<Found> found;
     const bool counting = false;  // the loose mode found no more in any bundled figure, at many times the cost
-    for (const Mode& mode : kModes) {
+    for (int nMode = nFirstMode; nMode <= nLastMode; nMode++) {
+        const Mode& mode = kModes[nMode];
         Search s(target, mode, limits, inBoard, nCap - int(run.solutions.size()), start, run.nNodes);
         s.found = found;
         s.Run();
@@ -898,7 +1021,11 @@ TrialRun PersonLikeTrial(const Mask& original, int nCap, const Limits& limits) {
 }
 
 Result Solve(const Mask& target, const Limits& limits, const Accept& accept) {
-    Run run = RunSearch(target, 1, limits, accept);
+    return SolveInModes(target, kExactMode, kLooseMode, limits, accept);
+}
+
+Result SolveInModes(const Mask& target, int nFirstMode, int nLastMode, const Limits& limits, const Accept& accept) {
+    Run run = RunSearch(target, 1, limits, accept, nFirstMode, nLastMode);
     Result r;
     r.nNodes = run.nNodes;
     r.fMs = run.fMs;

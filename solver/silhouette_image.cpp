@@ -2,8 +2,10 @@
 // light against an estimate of the background's), the largest figure with its holes, and an
 // area-weighted resampling into board pixels at the scale that gives the pieces' area.
 #include "solver/silhouette_image.h"
+#include "solver/solver_internal.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +15,9 @@ namespace {
 
 // The outline is traced at this many times the board's resolution.
 constexpr int kFine = 4;
+
+// Placements SolveSilhouette allows each mode of the search on one reading, round by round.
+const std::vector<long> kPlacements[3] = {{20'000}, {4'000, 40'000, 400'000}, {40'000, 400'000}};
 
 Silhouette Refuse(std::string why) {
     Silhouette s;
@@ -681,16 +686,21 @@ Silhouette SilhouetteFromImage(const Image& in) {
     if (rings.empty() || signedArea <= 1.0)
         return Refuse("the image is blank: no figure stands out from its background");
     // The pieces' area exactly. The first reading puts the corners on whole pixels, as every
-    // piece's are; the others keep them where they were traced, at a few offsets of the
-    // pixel grid: a drawn edge that falls half way between pixels goes either way.
+    // piece's are; the next keep them where they were traced, at a few offsets of the pixel
+    // grid: a drawn edge that falls half way between pixels goes either way. The last two are
+    // a little smaller and larger: the figure's own area is the pieces' less their overlaps
+    // and the rounding of their turns, so the size read from the area may be a pixel out at
+    // the far ends of a long figure.
     const double grow = std::sqrt(double(PiecesArea()) / signedArea);
-    for (auto& r : rings)
-        for (Point& p : r) p.x *= grow, p.y *= grow;
-    static const double kReadings[][3] = {{1, 0, 0}, {0, 0, 0}, {0, 0.5, 0.5}, {0, 0.5, 0}, {0, 0, 0.5}};
+    static const double kReadings[][4] = {{1, 0, 0, 1},   {0, 0, 0, 1},     {0, 0.5, 0.5, 1}, {0, 0.5, 0, 1},
+                                          {0, 0, 0.5, 1}, {1, 0, 0, 0.997}, {1, 0, 0, 1.003}};
     for (const auto& reading : kReadings) {
+        std::vector<std::vector<Point>> sized = rings;
+        for (auto& r : sized)
+            for (Point& p : r) p.x *= grow * reading[3], p.y *= grow * reading[3];
         Mask m;
         std::string why;
-        if (!PlacedMask(rings, reading[0] != 0, reading[1], reading[2], m, why)) return Refuse(why);
+        if (!PlacedMask(std::move(sized), reading[0] != 0, reading[1], reading[2], m, why)) return Refuse(why);
         if (!result.ok) {
             result.mask = std::move(m);
             result.ok = true;
@@ -708,20 +718,56 @@ Result SolveSilhouette(const Silhouette& s, const Limits& limits) {
         r.reason = s.reason;
         return r;
     }
-    Result first = Solve(s.mask, limits);
-    if (first.outcome == Outcome::Solved) return first;
-    double ms = first.fMs;
-    for (const Mask& m : s.alternatives) {
-        Result r = Solve(m, limits);
-        ms += r.fMs;
-        if (r.outcome == Outcome::Solved) {
-            r.fMs = ms;
-            return r;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<const Mask*> readings = {&s.mask};
+    for (const Mask& m : s.alternatives) readings.push_back(&m);
+    long nodes = 0;
+    Result first;
+    bool haveFirst = false, gaveUp = false;
+    // One try on one reading within what is left of the limits, at most nBudget placements.
+    auto attempt = [&](const Mask& m, int nMode, long nBudget, Result& out) {
+        Limits l = limits;
+        l.nMaxNodes = std::min(nBudget, limits.nMaxNodes - nodes);
+        l.fMaxSeconds = limits.fMaxSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (l.nMaxNodes <= 0 || l.fMaxSeconds <= 0) return false;
+        out = SolveInModes(m, nMode, nMode, l);
+        nodes += out.nNodes;
+        if (!haveFirst && out.outcome != Outcome::Solved) first = out, haveFirst = true;
+        return true;
+    };
+    auto finish = [&](Result r) {
+        r.nNodes = nodes;
+        r.fMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return r;
+    };
+    // The exact fit on every reading first: when one of them has the figure's own pixels it
+    // is all it takes, and where none has, it finds out in a few placements. Then the loose
+    // fits, each on every reading in turn with a growing budget of placements, so that one
+    // reading that leads the search astray does not keep it from another that is right.
+    for (int nMode = kExactMode; nMode <= kLooserMode; nMode++) {
+        std::vector<uint8_t> done(readings.size(), 0);
+        for (long budget : kPlacements[nMode]) {
+            gaveUp = false;
+            for (size_t i = 0; i < readings.size(); i++) {
+                if (done[i]) continue;
+                Result r;
+                if (!attempt(*readings[i], nMode, budget, r)) {
+                    gaveUp = true;
+                    break;
+                }
+                if (r.outcome == Outcome::Solved) return finish(r);
+                if (r.outcome == Outcome::Impossible) done[i] = 1;
+                else gaveUp = true;
+            }
+            if (!gaveUp) break;
         }
-        if (r.outcome == Outcome::GaveUp) first.outcome = Outcome::GaveUp, first.reason = r.reason;
     }
-    first.fMs = ms;
-    return first;
+    Result r = first;
+    if (gaveUp) {
+        r.outcome = Outcome::GaveUp;
+        r.reason = "gave up: the search was cut off by its limit";
+    }
+    return finish(r);
 }
 
 }  // namespace solver

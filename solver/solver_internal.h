@@ -58,6 +58,13 @@ struct TrialRun {
 };
 TrialRun PersonLikeTrial(const Mask& target, int nCap, const Limits& limits);
 
+// The search's modes, tried in turn by Solve: the exact fit, then the loose fit for drawn
+// outlines with one placement of each turn, then with two.
+constexpr int kModeCount = 3;
+constexpr int kExactMode = 0, kLooseMode = 1, kLooserMode = 2;
+// Solve in the modes nFirstMode .. nLastMode, in that order.
+Result SolveInModes(const Mask& target, int nFirstMode, int nLastMode, const Limits& limits, const Accept& accept = {});
+
 int MismatchCount(const BitGrid& t, const BitGrid& b, int dx, int dy);
 int MismatchBlocks(const BitGrid& t, const BitGrid& b, int dx, int dy);
 

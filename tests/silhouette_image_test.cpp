@@ -79,44 +79,51 @@ TEST_P(DrawnBundledFigures, AreReadAsTheFigureAtThePiecesArea) {
 INSTANTIATE_TEST_SUITE_P(Files, DrawnBundledFigures, ::testing::ValuesIn(quiltora_test::kBundledFiles),
                          [](const auto& info) { return quiltora_test::TestName(info.param); });
 
-// Drawn figures that the loose fit once left unsolved though their silhouettes were read
-// within the solved check's tolerance: a seam the drawing filled, a corner piece whose inner
-// pixels fall short of its area. Solved, the arrangement matches the drawn silhouette and
-// passes the game's solved check against the figure itself.
-struct DrawnCase {
+// Every figure of every bundled file drawn at one scale (the board's own, twice and five
+// times it; every fourth with noise and light that falls off across the image), read and
+// solved from the image alone: solved, and what is laid passes the game's solved check
+// against the figure's own record. The loose fit once left some of them unsolved (a seam the
+// drawing filled, a piece a pixel off that the best placement of its turn missed) and laid
+// others a pixel or two astray where pieces meet at a corner, beyond what the check forgives
+// once the reading's own pixel is added.
+struct DrawnScale {
     const char* file;
-    const char* name;  // in the source
-    int style;         // 1-based: drawn in the style the figure at this place of the file above gets
+    double fScale;
 };
-const DrawnCase kOnceUnsolved[] = {{"ANIMALS", "Deer", 1},
-                                   {"ANIMALS", "Dinosaur (M turned -1)", 6},
-                                   {"CREATURES", "Crab (S1 turned -1)", 4},
-                                   {"CREATURES", "Crab (M turned +1)", 7},
-                                   {"MOTION", "Kneeling man (M turned +1)", 5},
-                                   {"MOTION", "Torch bearer (M turned +3)", 13}};
+void PrintTo(const DrawnScale& c, std::ostream* os) { *os << c.file << " x" << c.fScale; }
 
-class DrawnFigureSolves : public ::testing::TestWithParam<DrawnCase> {};
-
-TEST_P(DrawnFigureSolves, AndPassesTheSolvedCheck) {
-    const std::vector<Picture> pics = LoadFile(GetParam().file);
-    const int found = quiltora_test::BundledIndexOf(GetParam().file, GetParam().name);
-    ASSERT_GE(found, 0) << GetParam().name;
-    const size_t n = size_t(found);
-    ASSERT_LT(n, pics.size());
-    const solver::Silhouette s =
-        solver::SilhouetteFromImage(figure_image::DrawFigure(pics[n].pt, StyleFor(size_t(GetParam().style - 1))));
-    ASSERT_TRUE(s.ok) << s.reason;
-    const solver::Result r = solver::SolveSilhouette(s);
-    ASSERT_EQ(r.outcome, solver::Outcome::Solved) << r.reason;
-    bool matches = solver::CompareMasks(solver::MaskOfArrangement(r.arrangement), s.mask).bMatch;
-    for (const solver::Mask& m : s.alternatives)
-        matches = matches || solver::CompareMasks(solver::MaskOfArrangement(r.arrangement), m).bMatch;
-    EXPECT_TRUE(matches);
-    EXPECT_TRUE(SolvedOnBoard(r.arrangement, pics[n].pt));
+std::vector<DrawnScale> EveryFileAtThreeScales() {
+    std::vector<DrawnScale> out;
+    for (const char* f : quiltora_test::kBundledFiles)
+        for (double scale : {1.0, 2.0, 5.0}) out.push_back({f, scale});
+    return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Figures, DrawnFigureSolves, ::testing::ValuesIn(kOnceUnsolved), [](const auto& info) {
-    return quiltora_test::TestName(std::string(info.param.file) + "_" + std::to_string(info.param.style));
+class DrawnFiguresSolve : public ::testing::TestWithParam<DrawnScale> {};
+
+TEST_P(DrawnFiguresSolve, AndPassTheSolvedCheckAgainstTheFigure) {
+    const std::vector<Picture> pics = LoadFile(GetParam().file);
+    ASSERT_FALSE(pics.empty());
+    for (size_t n = 0; n < pics.size(); n++) {
+        figure_image::Style st = StyleFor(n);
+        st.fScale = GetParam().fScale;
+        st.nSamples = st.fScale > 3 ? 2 : 4;
+        const std::string what = "figure " + std::to_string(n + 1) + (st.fNoise > 0 ? " with noise" : "");
+        const solver::Silhouette s = solver::SilhouetteFromImage(figure_image::DrawFigure(pics[n].pt, st));
+        ASSERT_TRUE(s.ok) << what << ": " << s.reason;
+        const solver::Result r = solver::SolveSilhouette(s);
+        EXPECT_EQ(r.outcome, solver::Outcome::Solved) << what << ": " << r.reason;
+        if (r.outcome != solver::Outcome::Solved) continue;
+        const solver::Mask laid = solver::MaskOfArrangement(r.arrangement);
+        bool matches = solver::CompareMasks(laid, s.mask).bMatch;
+        for (const solver::Mask& m : s.alternatives) matches = matches || solver::CompareMasks(laid, m).bMatch;
+        EXPECT_TRUE(matches) << what << ": the arrangement is not the silhouette read";
+        EXPECT_TRUE(SolvedOnBoard(r.arrangement, pics[n].pt)) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DrawnFiguresSolve, ::testing::ValuesIn(EveryFileAtThreeScales()), [](const auto& info) {
+    return quiltora_test::TestName(std::string(info.param.file) + "_x" + std::to_string(int(info.param.fScale)));
 });
 
 }  // namespace
@@ -166,3 +173,4 @@ INSTANTIATE_TEST_SUITE_P(
     quiltora_test::ByName());
 
 }  // namespace
+

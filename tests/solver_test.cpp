@@ -142,10 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 // stands at 45 degrees; this one is upright, with the pieces at odd multiples of 45).
 TEST(Solve, UprightSquareAnywhereOnTheBoard) {
     const solver::Mask m = Rect(401.3, 203.7, kSide, kSide);
-    // Only the node limit decides: on a busy machine the default ten seconds may not be.
-    solver::Limits limits;
-    limits.fMaxSeconds = 600;
-    const solver::Result r = solver::Solve(m, limits);
+    const solver::Result r = solver::Solve(m);
     ASSERT_EQ(r.outcome, solver::Outcome::Solved) << r.reason;
     EXPECT_TRUE(solver::CompareMasks(solver::MaskOfArrangement(r.arrangement), m).bMatch);
 }
