@@ -31,7 +31,7 @@ play() {
   local name=$1; shift
   local dir
   dir=$(mktemp -d "$work/$name.XXXX")  # a fresh folder each time: no state left by an earlier run
-  cp data/pictures/*.QUI "$dir/"
+  cp data/pictures/*.QUI data/pictures/*.names "$dir/"
   # What a script needs besides (prepared in "$work/NAME" before it runs).
   if [ -d "$work/$name" ]; then cp -r "$work/$name/." "$dir/"; fi
   python3 tests/web/play_in_browser.py build-web "tests/web/$name.gestures" build/play_gestures "$dir" \
