@@ -56,9 +56,8 @@ TEST(MakePictures, RebuildsEveryBundledFileByteForByte) {
     EXPECT_GT(nFiles, 0);
 }
 
-// Every bundled file has its names file beside it, rebuilt byte for byte, and every figure of
-// the file has its source's name there.
-TEST(MakePictures, WritesTheNamesOfEveryFigureBesideItsFile) {
+// Every bundled file has its names file beside it, rebuilt byte for byte from the sources.
+TEST(MakePictures, RebuildsTheNamesOfEveryBundledFileByteForByte) {
     TempDir out;
     fs::path data = fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures";
     ASSERT_EQ(RunTool((data / "src").string() + " " + out.path.string()), 0);
@@ -66,18 +65,29 @@ TEST(MakePictures, WritesTheNamesOfEveryFigureBesideItsFile) {
     for (const auto& e : fs::directory_iterator(data)) {
         if (e.path().extension() != ".QUI") continue;
         nFiles++;
+        const fs::path names = fs::path(e.path()).replace_extension(".names");
+        EXPECT_EQ(ReadBytes(out.path / names.filename()), ReadBytes(names)) << names.filename();
+    }
+    EXPECT_GT(nFiles, 0);
+}
+
+// Every figure of every bundled file has a name in the names file beside it.
+TEST(BundledNames, EveryFigureHasOneBesideItsFile) {
+    fs::path data = fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures";
+    int nFiles = 0;
+    for (const auto& e : fs::directory_iterator(data)) {
+        if (e.path().extension() != ".QUI") continue;
+        nFiles++;
         SCOPED_TRACE(e.path().filename().string());
         const fs::path names = fs::path(e.path()).replace_extension(".names");
-        ASSERT_TRUE(fs::exists(names));
-        EXPECT_EQ(ReadBytes(out.path / names.filename()), ReadBytes(names));
         std::map<uint64_t, std::string> byKey;
         int nBad = -1;
-        ASSERT_TRUE(ParseFigureNames(ReadBytes(names), &byKey, &nBad));
+        ASSERT_TRUE(ParseFigureNames(ReadBytes(names), &byKey, &nBad)) << names;
         EXPECT_EQ(nBad, 0);
         ASSERT_TRUE(SetPictureFileName(e.path().c_str()));
         const int nCount = LoadPics();
         ASSERT_GT(nCount, 0);
-        EXPECT_EQ(byKey.size(), size_t(nCount));
+        EXPECT_EQ(byKey.size(), size_t(nCount)) << "a name for each figure, and no other";
         for (int n = 0; n < nCount; n++) EXPECT_FALSE(byKey[ProgressKey(ptPics[n])].empty()) << "figure " << n + 1;
     }
     EXPECT_GT(nFiles, 0);
