@@ -47,6 +47,8 @@ echo "browser test: a number typed in Select Picture, then Enter"
 play select_by_number || status=1
 echo "browser test: Browse Figures: a click on a figure, then the arrows and Enter"
 play browse_figures || status=1
+echo "browser test: Name Figure... in the page's dialog, the name kept beside the file over a reload"
+play name_figure --compare-file ANIMALS.names || status=1
 echo "browser test: Save Mode, save, reload"
 play save_and_reload --compare-file ANIMALS.QUI || status=1
 echo "browser test: with fingers on a phone's page: take, drag, tap to turn, long press, two-finger tap"
