@@ -61,6 +61,7 @@ LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case IDM_BROWSE_FIGURES:  // Picture, Browse Figures...; also Ctrl+B
         CommandBrowseFigures(hwnd);
+        return 0;
     case IDM_NAME_FIGURE:  // Picture, Name Figure...
         CommandNameFigure(hwnd);
         return 0;
