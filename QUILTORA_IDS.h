@@ -70,5 +70,8 @@
 // 150 to 159: the finish of a figure and coming back to one.
 #define IDM_TAKE_OFFER 150  // the key N while a solve offers the next unsolved figure
 
+// 160 to 169: the names of figures (pictures/figure_names.h).
+#define IDM_NAME_FIGURE 160  // Picture, Name Figure...: names the figure in play
+
 // 170 to 179: looking over the figures of a file.
 #define IDM_BROWSE_FIGURES 170  // Picture, Browse Figures...; also Ctrl+B

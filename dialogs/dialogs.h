@@ -4,6 +4,7 @@
 #include "dialogs/aboutdlg.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/browsepic.h"
+#include "dialogs/name_figure.h"
 #include "dialogs/selpic.h"
 #include "render/render.h"
 

@@ -4,6 +4,7 @@
 
 #include "dialogs/selpic.h"
 
+#include "pictures/figure_names.h"
 #include "pictures/hint_progress.h"
 #include "pictures/progress_store.h"
 #include "render/board.h"
@@ -57,6 +58,7 @@ static void ShowPicture(HWND hdlg, int dx) {
     std::snprintf(szWhere, sizeof szWhere, "%d of %d", nSelectIndex + 1, (int)nPicCnt);
     SetDlgItemText(hdlg, 106, szWhere);
     SetDlgItemText(hdlg, 107, HintProgressText(ProgressOf(ProgressKey(ptPics[nSelectIndex]))).c_str());
+    SetDlgItemText(hdlg, 109, FigureName(nSelectIndex).c_str());  // under the preview
     ShowSolutionCount(hdlg);
 }
 

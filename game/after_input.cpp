@@ -4,11 +4,13 @@
 #include "game/edit_commands.h"
 #include "game/figure_solutions.h"
 #include "game/hint_outline.h"
+#include "game/name_figure.h"
 #include "game/nearest_solution.h"
 #include "game/picture_nav.h"
 #include "game/solved_reaction.h"
 #include "game/undo_history.h"
 #include "pictures/progress_store.h"
+#include "render/caption.h"
 #include "platform/message_queue.h"
 #include "state/game_state.h"
 
@@ -77,6 +79,7 @@ void AfterInput(HWND hwnd, InputKind kind) {
     NotePiecesChange();
     Traced("menu state");
     UpdateEditItems(hMenu);
+    UpdateNameFigureItem(hMenu);
     if (kind == InputKind::Command && nPicOnBoard == 1) RequestFigureSolutions(ptSelect);
     if (MayChangeBoard(kind)) {
         // The hint stays until its piece moves (or another command comes).
@@ -84,6 +87,7 @@ void AfterInput(HWND hwnd, InputKind kind) {
         Traced("solved check");
         if (!StartSettleIfNear(hwnd)) CheckSolvedAfterChange(hwnd);
     }
+    if (kind == InputKind::Command) UpdateWindowCaption(hwnd);  // another figure may be in play
     Traced("resume note");
     NoteStateForResume();
 }

@@ -9,6 +9,7 @@
 #include "game/finish_offer.h"
 #include "game/keyboard_play.h"
 #include "game/import_figure.h"
+#include "game/name_figure.h"
 #include "game/picture_nav.h"
 #include "game/play_commands.h"
 #include "render/calibrate.h"
@@ -60,6 +61,9 @@ LRESULT DoCommand(HWND hwnd, UINT messg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case IDM_BROWSE_FIGURES:  // Picture, Browse Figures...; also Ctrl+B
         CommandBrowseFigures(hwnd);
+        return 0;
+    case IDM_NAME_FIGURE:  // Picture, Name Figure...
+        CommandNameFigure(hwnd);
         return 0;
 
     default:

@@ -26,7 +26,7 @@
 #include <string>
 
 // At most this many characters (code points) of a name are kept.
-constexpr int kMaxFigureNameChars = 40;
+constexpr int kMaxFigureNameChars = 48;
 
 // A name as it is kept: valid UTF-8 only (a byte that is not is dropped), no control
 // characters (tabs and line ends become spaces), runs of spaces made one, no space at either

@@ -88,6 +88,9 @@ for f in bitmaps/HORZPALLET.bmp bitmaps/SAVEMODE.bmp bitmaps/SKILLLEVEL.bmp help
   [ -f "$data/$f" ] || fail "the package lacks the data file $f"
 done
 ls "$data"/pictures/*.QUI >/dev/null 2>&1 || fail "the package holds no bundled picture file"
+for pic in "$data"/pictures/*.QUI; do
+  [ -f "${pic%.QUI}.names" ] || fail "the package lacks the names of the figures of $(basename "$pic")"
+done
 
 # The program is stripped (dh_strip; `cmake --install` was told to leave that to it) and its
 # symbols are in the dbgsym package, under its build ID.

@@ -31,7 +31,7 @@ play() {
   local name=$1; shift
   local dir
   dir=$(mktemp -d "$work/$name.XXXX")  # a fresh folder each time: no state left by an earlier run
-  cp data/pictures/*.QUI "$dir/"
+  cp data/pictures/*.QUI data/pictures/*.names "$dir/"
   # What a script needs besides (prepared in "$work/NAME" before it runs).
   if [ -d "$work/$name" ]; then cp -r "$work/$name/." "$dir/"; fi
   python3 tests/web/play_in_browser.py build-web "tests/web/$name.gestures" build/play_gestures "$dir" \
@@ -47,6 +47,8 @@ echo "browser test: a number typed in Select Picture, then Enter"
 play select_by_number || status=1
 echo "browser test: Browse Figures: a click on a figure, then the arrows and Enter"
 play browse_figures || status=1
+echo "browser test: Name Figure... in the page's dialog, the name kept beside the file over a reload"
+play name_figure --compare-file ANIMALS.names || status=1
 echo "browser test: Save Mode, save, reload"
 play save_and_reload --compare-file ANIMALS.QUI || status=1
 echo "browser test: with fingers on a phone's page: take, drag, tap to turn, long press, two-finger tap"

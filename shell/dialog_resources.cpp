@@ -1,5 +1,5 @@
 // The dialog templates "ABOUTDLG", "SELPIC" and "BROWSEPIC", in dialog units, as the resource script
-// lists them.
+// lists them; and "NAMEFIG", an addition.
 #include "platform/dialogs.h"
 #include "shell/resources.h"
 
@@ -29,7 +29,7 @@ platform::DialogTemplate SelectPictureTemplate() {
     t.x = 69;
     t.y = 15;
     t.cx = 188;
-    t.cy = 223;
+    t.cy = 234;  // 223, and a line for the figure's name
     t.caption = "Select Picture";
     t.items = {
         {"BUTTON", "+", 101, 106, 43, 13, 10, kChild | BS_PUSHBUTTON | WS_TABSTOP},
@@ -45,6 +45,27 @@ platform::DialogTemplate SelectPictureTemplate() {
         {"STATIC", "", 107, 70, 25, 112, 10, kChild | SS_RIGHT},
         // How many solutions the figure shown has.
         {"STATIC", "", 108, 7, 45, 58, 10, kChild | SS_LEFT},
+        // The name of the figure shown, under the preview: the dialog is made taller for it,
+        // so that every control of old keeps its place.
+        {"STATIC", "", 109, 6, 222, 176, 10, kChild | SS_CENTER},
+    };
+    return t;
+}
+
+// Picture, Name Figure...: the name of the figure in play, typed into one line.
+platform::DialogTemplate NameFigureTemplate() {
+    platform::DialogTemplate t;
+    t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME;
+    t.x = 80;
+    t.y = 60;
+    t.cx = 168;
+    t.cy = 62;
+    t.caption = "Name Figure";
+    t.items = {
+        {"STATIC", "Name of this figure:", -1, 7, 7, 154, 9, kChild | SS_LEFT},
+        {"EDIT", "", 103, 7, 18, 154, 13, kChild | WS_BORDER | WS_TABSTOP},
+        {"BUTTON", "OK", IDOK, 39, 40, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+        {"BUTTON", "Cancel", IDCANCEL, 89, 40, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
     };
     return t;
 }
@@ -74,4 +95,5 @@ void RegisterQuiltorasDialogs(void) {
     platform::RegisterDialogTemplate("ABOUTDLG", AboutTemplate());
     platform::RegisterDialogTemplate("SELPIC", SelectPictureTemplate());
     platform::RegisterDialogTemplate("BROWSEPIC", BrowseFiguresTemplate());
+    platform::RegisterDialogTemplate("NAMEFIG", NameFigureTemplate());
 }

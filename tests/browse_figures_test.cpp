@@ -3,10 +3,14 @@
 // OK leaves it), and the states in which it is refused as Select Picture is.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "QUILTORA.h"
+#include "pictures/figure_names.h"
 #include "game/figure_grades.h"
 #include "game/figure_solutions.h"
 #include "pictures/progress_store.h"
@@ -179,7 +183,18 @@ TEST(BrowseFigures, TellsEachFigureItsOwnNameGradeAndSolutionCount) {
     game.Run();
     ASSERT_EQ(texts.size(), 5u);
     ASSERT_EQ(counts.size(), 5u);
-    const char* names[] = {"1. Figure 1", "2. Heron", "3. Figure 3", "4. Tortoise", "5. Figure 5"};
+    // Heron and Tortoise from beside the file; the others, copied from the bundled library,
+    // keep the library's names.
+    std::map<uint64_t, std::string> library;
+    int nBad = 0;
+    {
+        std::ifstream f(std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures/ANIMALS.names", std::ios::binary);
+        ASSERT_TRUE(ParseFigureNames(std::string(std::istreambuf_iterator<char>(f), {}), &library, &nBad));
+    }
+    auto LibraryName = [&](int n) { return library[ProgressKey(figs[n].pt)]; };
+    ASSERT_FALSE(LibraryName(0).empty());
+    const std::string names[] = {"1. " + LibraryName(0), "2. Heron", "3. " + LibraryName(2), "4. Tortoise",
+                                 "5. " + LibraryName(4)};
     for (int n = 0; n < 5; n++) {
         SCOPED_TRACE("figure " + std::to_string(n + 1));
         const auto lines = Lines(texts[n]);

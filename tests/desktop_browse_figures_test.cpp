@@ -13,10 +13,14 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "QUILTORA.h"
+#include "pictures/figure_names.h"
+#include "pictures/progress_store.h"
 #include "platform/backend.h"
 #include "platform/desktop/dialog_window.h"
 #include "platform/desktop/game_window.h"
@@ -187,7 +191,16 @@ TEST_P(DesktopBrowse, ShowsEveryFigureAndPlaysTheOneChosen) {
 
     EXPECT_EQ(nRows, 6) << "an item for every figure";
     EXPECT_TRUE(bTextsMatch) << "the items show the layer's texts";
-    EXPECT_EQ(firstText.rfind("1. Figure 1\n", 0), 0u) << firstText;
+    // Copied from the bundled library, the figure keeps the library's name.
+    std::map<uint64_t, std::string> library;
+    int nBad = 0;
+    {
+        std::ifstream f(std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures/ANIMALS.names", std::ios::binary);
+        ASSERT_TRUE(ParseFigureNames(std::string(std::istreambuf_iterator<char>(f), {}), &library, &nBad));
+    }
+    const std::string firstName = library[ProgressKey(figs[0].pt)];
+    ASSERT_FALSE(firstName.empty());
+    EXPECT_EQ(firstText.rfind("1. " + firstName + "\n", 0), 0u) << firstText;
     EXPECT_EQ(nSelectedAtOpen, 0);
     EXPECT_TRUE(bGridHasFocus) << "the grid takes the keys from the start";
     EXPECT_TRUE(bCrisp) << "the silhouette is drawn at the screen's pixel density";

@@ -123,11 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         SanitiseCase{"InvalidBytesDropped", "ca\xff" "t\xc3", "cat"},
         SanitiseCase{"OverlongDropped", "a\xc0\xaf" "b", "ab"},
         SanitiseCase{"OnlyControls", "\t\n\x1b", ""},
-        SanitiseCase{"CutAtTheCap", std::string(60, 'x'), std::string(kMaxFigureNameChars, 'x')},
+        SanitiseCase{"CutAtTheCap", std::string(80, 'x'), std::string(kMaxFigureNameChars, 'x')},
         // The cap counts characters, not bytes, and never cuts one in half.
-        SanitiseCase{"CapCountsCharacters", std::string(39, 'x') + "\xc3\xa9\xc3\xa9", std::string(39, 'x') + "\xc3\xa9"},
+        SanitiseCase{"CapCountsCharacters", std::string(kMaxFigureNameChars - 1, 'x') + "\xc3\xa9\xc3\xa9",
+                     std::string(kMaxFigureNameChars - 1, 'x') + "\xc3\xa9"},
         // A space at the cap is not left dangling.
-        SanitiseCase{"NoSpaceAtTheCut", std::string(40, 'x') + " y", std::string(40, 'x')}),
+        SanitiseCase{"NoSpaceAtTheCut", std::string(kMaxFigureNameChars, 'x') + " y", std::string(kMaxFigureNameChars, 'x')}),
     quiltora_test::ByName{});
 
 struct PathCase {

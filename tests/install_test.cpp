@@ -5,6 +5,7 @@
 #include <elf.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -101,6 +102,33 @@ TEST(Install, PutsTheProgramInItsFolderStrippedUnlessThePackagerStripsIt) {
     if (HasDebugging(builtSections)) {
         EXPECT_LT(installedSize, builtSize);
     }
+}
+
+// The bundled picture files go with the names of their figures beside them, and without
+// their sources and contact sheets.
+TEST(Install, PutsTheNamesOfTheBundledFiguresBesideThePictureFiles) {
+    auto prefix = std::filesystem::temp_directory_path() / ("quiltora_install_names_" + std::to_string(getpid()));
+    std::filesystem::remove_all(prefix);
+    std::string command = std::string("\"") + QUILTORA_CMAKE_COMMAND + "\" --install \"" + QUILTORA_BINARY_DIR +
+                          "\" --prefix \"" + prefix.string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::filesystem::path pictures = prefix / QUILTORA_DATA_INSTALL_DIR / "pictures";
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(pictures, ec)) files.push_back(e.path().filename().string());
+    std::filesystem::remove_all(prefix);
+    std::sort(files.begin(), files.end());
+    int nPictures = 0;
+    for (const std::string& f : files) {
+        if (f.size() > 4 && f.compare(f.size() - 4, 4, ".QUI") == 0) {
+            nPictures++;
+            const std::string names = f.substr(0, f.size() - 4) + ".names";
+            EXPECT_TRUE(std::binary_search(files.begin(), files.end(), names)) << names;
+        } else {
+            EXPECT_EQ(f.substr(f.size() > 6 ? f.size() - 6 : 0), ".names") << "only picture files and their names: " << f;
+        }
+    }
+    EXPECT_GT(nPictures, 0);
 }
 
 // Sound starts switched off: SDL2 is loaded at the first sound, so the program does not

@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "QUILTORA.h"
+#include "pictures/figure_names.h"
+#include "pictures/progress_store.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +56,43 @@ TEST(MakePictures, RebuildsEveryBundledFileByteForByte) {
     EXPECT_GT(nFiles, 0);
 }
 
+// Every bundled file has its names file beside it, rebuilt byte for byte from the sources.
+TEST(MakePictures, RebuildsTheNamesOfEveryBundledFileByteForByte) {
+    TempDir out;
+    fs::path data = fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures";
+    ASSERT_EQ(RunTool((data / "src").string() + " " + out.path.string()), 0);
+    int nFiles = 0;
+    for (const auto& e : fs::directory_iterator(data)) {
+        if (e.path().extension() != ".QUI") continue;
+        nFiles++;
+        const fs::path names = fs::path(e.path()).replace_extension(".names");
+        EXPECT_EQ(ReadBytes(out.path / names.filename()), ReadBytes(names)) << names.filename();
+    }
+    EXPECT_GT(nFiles, 0);
+}
+
+// Every figure of every bundled file has a name in the names file beside it.
+TEST(BundledNames, EveryFigureHasOneBesideItsFile) {
+    fs::path data = fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures";
+    int nFiles = 0;
+    for (const auto& e : fs::directory_iterator(data)) {
+        if (e.path().extension() != ".QUI") continue;
+        nFiles++;
+        SCOPED_TRACE(e.path().filename().string());
+        const fs::path names = fs::path(e.path()).replace_extension(".names");
+        std::map<uint64_t, std::string> byKey;
+        int nBad = -1;
+        ASSERT_TRUE(ParseFigureNames(ReadBytes(names), &byKey, &nBad)) << names;
+        EXPECT_EQ(nBad, 0);
+        ASSERT_TRUE(SetPictureFileName(e.path().c_str()));
+        const int nCount = LoadPics();
+        ASSERT_GT(nCount, 0);
+        EXPECT_EQ(byKey.size(), size_t(nCount)) << "a name for each figure, and no other";
+        for (int n = 0; n < nCount; n++) EXPECT_FALSE(byKey[ProgressKey(ptPics[n])].empty()) << "figure " << n + 1;
+    }
+    EXPECT_GT(nFiles, 0);
+}
+
 const char* const kStep = "figure Step\ngrid\n|##..\n|####\n|..##\nend\n";
 const char* const kSail = "figure Sail\ngrid\n|.JL.\n|J##L\n|..#.\n|7##F\nend\n";
 
@@ -74,10 +114,16 @@ TEST_P(MakePicturesLibrary, IsWrittenOnlyWhenNoTwoFiguresLookAlike) {
         EXPECT_EQ(r, 1);
         EXPECT_FALSE(fs::exists(out.path / "ONE.QUI"));
         EXPECT_FALSE(fs::exists(out.path / "TWO.QUI"));
+        EXPECT_FALSE(fs::exists(out.path / "ONE.names"));
     } else {
         EXPECT_EQ(r, 0);
         EXPECT_EQ(fs::file_size(out.path / "ONE.QUI"), PICFILE_HEADER_LEN + PICRECORD_LEN);
         EXPECT_EQ(fs::file_size(out.path / "TWO.QUI"), PICFILE_HEADER_LEN + PICRECORD_LEN);
+        std::map<uint64_t, std::string> names;
+        int nBad = 0;
+        ASSERT_TRUE(ParseFigureNames(ReadBytes(out.path / "ONE.names"), &names, &nBad));
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names.begin()->second, std::string(GetParam().first).substr(7, std::string(GetParam().first).find('\n') - 7));
     }
 }
 

@@ -78,6 +78,8 @@ TEST(MenuResource, EveryItemInOrderWithItsInitialState) {
         {1, "&Previous Picture\tPgUp", 101, false, false},
         {1, "Next &Unsolved", 102, false, false},
         {1, "&Browse Figures...\tCtrl+B", 170, false, false},
+        // Greyed until there is a figure to name.
+        {1, "Na&me Figure...", 160, false, true},
         {0, "&Options", 0, false, false},
         {1, "S&kill", 0, false, false},
         {2, "&Beginner", 91, false, false},

@@ -68,7 +68,7 @@ TEST(SelectPictureTemplate, HoldsItsControlsInTabOrder) {
     EXPECT_EQ(t->x, 69);
     EXPECT_EQ(t->y, 15);
     EXPECT_EQ(t->cx, 188);
-    EXPECT_EQ(t->cy, 223);
+    EXPECT_EQ(t->cy, 234);  // 223 of old, and a line under the preview
     EXPECT_EQ(t->caption, "Select Picture");
     const DWORD kChild = WS_CHILD | WS_VISIBLE;
     const ControlSpec want[] = {
@@ -84,6 +84,8 @@ TEST(SelectPictureTemplate, HoldsItsControlsInTabOrder) {
         {107, "STATIC", "", 70, 25, 112, 10, kChild | SS_RIGHT},
         // and how many solutions the figure has.
         {108, "STATIC", "", 7, 45, 58, 10, kChild | SS_LEFT},
+        // The figure's name, under the preview, where the dialog grew for it.
+        {109, "STATIC", "", 6, 222, 176, 10, kChild | SS_CENTER},
     };
     ASSERT_EQ(t->items.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); i++) {

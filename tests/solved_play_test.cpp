@@ -359,7 +359,11 @@ TEST(Resume, FirstStartOpensTheFirstBundledFileAtItsFirstFigure) {
     ASSERT_FALSE(files.empty());
     EXPECT_EQ(fs::path(szFile).filename().string(), files.front());
     EXPECT_TRUE(game.Record().MessageBoxes().empty());
-    EXPECT_TRUE(EndsWith(game.Record().Captions().back(), Upper(files.front()))) << game.Record().Captions().back();
+    // The figure's name after the file's: every bundled figure has one.
+    const std::string name = FigureName(0);
+    EXPECT_FALSE(name.empty());
+    EXPECT_TRUE(EndsWith(game.Record().Captions().back(), Upper(files.front()) + " - " + name))
+        << game.Record().Captions().back();
 }
 
 struct ResumeCase {

@@ -2,7 +2,8 @@
 //
 //   make_pictures SRC_DIR OUT_DIR [SHEET_DIR]
 //       builds every SRC_DIR/*.txt into OUT_DIR/<NAME>.QUI through Save Mode's own append,
-//       after checking each figure, and draws a contact sheet SHEET_DIR/<NAME>.png per file
+//       after checking each figure, writes the figures' names beside it as OUT_DIR/<NAME>.names
+//       (pictures/figure_names.h), and draws a contact sheet SHEET_DIR/<NAME>.png per file
 //   make_pictures --check SRC_DIR [SHEET_DIR]
 //       checks the sources and writes no picture file; with SHEET_DIR, draws what was built
 //       as SHEET_DIR/<name>-preview.png, at full size with each piece in its own grey
@@ -18,10 +19,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "QUILTORA.h"
+#include "pictures/figure_names.h"
+#include "pictures/progress_store.h"
+#include "platform/surface.h"
 #include <png.h>
 #include "tools/figures/figure_grade.h"
 #include "tools/figures/figure_likeness.h"
@@ -31,16 +37,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ---- Contact sheet: every picture of a file in black, numbered 1..N as Select Picture counts.
+// ---- Contact sheet: every picture of a file in black, numbered 1..N as Select Picture counts,
+// with its name under it in the game's own font.
 
-const int kCols = 10, kCellW = 164, kCellH = 182, kScale = 2;
+// The line under each figure for its name.
+const int kNameH = 18;
+const int kCols = 10, kCellW = 164, kCellH = 182 + kNameH, kScale = 2;
 
 struct Layout {
     int cols, cellW, cellH, scale;
 };
 const Layout kSheetLayout{kCols, kCellW, kCellH, kScale};
 // Previews are drawn at full size, to see how the pieces meet.
-const Layout kPreviewLayout{5, 2 * kCellW, 2 * kCellH - 18, 1};
+const Layout kPreviewLayout{5, 2 * kCellW, 2 * (kCellH - kNameH) - 18 + kNameH, 1};
 
 // 5 x 7 digits, one row per byte, bit 4 leftmost.
 const unsigned char kDigits[10][7] = {
@@ -92,11 +101,55 @@ void FillPiece(Sheet& s, const POINT* pt, int ox, int oy, unsigned char grey, in
         }
 }
 
+// The name as the game's font can show it (Latin-1, one byte a character), cut with "..."
+// to fit maxWidth pixels.
+std::string FittedName(const std::string& utf8, int maxWidth) {
+    std::string latin;
+    for (size_t i = 0; i < utf8.size(); i++) {
+        const unsigned char c = (unsigned char)utf8[i];
+        if (c < 0x80) {
+            latin += (char)c;
+        } else if ((c == 0xc2 || c == 0xc3) && i + 1 < utf8.size()) {
+            latin += (char)(((c & 0x03) << 6) | ((unsigned char)utf8[++i] & 0x3f));
+        } else {
+            latin += '?';
+            while (i + 1 < utf8.size() && ((unsigned char)utf8[i + 1] & 0xc0) == 0x80) i++;
+        }
+    }
+    if (platform::gdi::TextWidth(latin.c_str(), (int)latin.size()) <= maxWidth) return latin;
+    while (!latin.empty() && platform::gdi::TextWidth((latin + "...").c_str(), (int)latin.size() + 3) > maxWidth)
+        latin.pop_back();
+    while (!latin.empty() && latin.back() == ' ') latin.pop_back();
+    return latin + "...";
+}
+
+// Draws a name centred in [x, x + width) with its top at y, grey on white.
+void DrawName(Sheet& s, int x, int y, int width, const std::string& name, unsigned char grey) {
+    const std::string text = FittedName(name, width - 4);
+    if (text.empty()) return;
+    const int w = platform::gdi::TextWidth(text.c_str(), (int)text.size());
+    const int h = platform::gdi::TextHeight();
+    platform::Surface line(w, h, 0x00FFFFFF);
+    HDC hdc = platform::gdi::CreateSurfaceDC(&line);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, RGB(0, 0, 0));
+    TextOut(hdc, 0, 0, text.c_str(), (int)text.size());
+    DeleteDC(hdc);
+    const int left = x + (width - w) / 2;
+    for (int row = 0; row < h; row++)
+        for (int col = 0; col < w; col++) {
+            // The font's grey levels, from white to `grey`.
+            const int ink = 255 - (int)(line.At(col, row) & 0xff);
+            if (ink > 0) s.Set(left + col, y + row, (unsigned char)(255 - ink * (255 - grey) / 255));
+        }
+}
+
 typedef POINT Picture[7][6];
 
 // bShaded draws each piece in its own grey, to see how a figure is laid.
-// Each cell shows the figure's number and, at its right, its grade out of five.
-bool WriteContactSheet(const std::string& path, const Picture* pics, const std::vector<int>& grades, bool bShaded = false) {
+// Each cell shows the figure's number and, at its right, its grade out of five; its name under it.
+bool WriteContactSheet(const std::string& path, const Picture* pics, const std::vector<int>& grades,
+                       const std::vector<std::string>& names, bool bShaded = false) {
     int nCount = (int)grades.size();
     const Layout& l = bShaded ? kPreviewLayout : kSheetLayout;
     const int kCols = l.cols, kCellW = l.cellW, kCellH = l.cellH;
@@ -110,6 +163,7 @@ bool WriteContactSheet(const std::string& path, const Picture* pics, const std::
         DrawText(s, cx + 4, cy + 4, std::to_string(n + 1), 90);
         DrawText(s, cx + kCellW - 4 - 3 * 12, cy + 4, std::to_string(grades[n]) + "/5", 150);
         for (int p = 0; p < 7; p++) FillPiece(s, pics[n][p], cx + 3, cy + 18, bShaded ? (unsigned char)(20 + 25 * p) : 0, l.scale);
+        if (n < (int)names.size()) DrawName(s, cx, cy + kCellH - kNameH, kCellW - 1, names[n], 60);
     }
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -213,14 +267,16 @@ void WritePreview(const fs::path& src, const fs::path& sheetDir) {
     figures::Source s = figures::ReadFigureSource(src.string());
     std::vector<Picture> pics(s.figures.size());
     std::vector<int> grades;
+    std::vector<std::string> names;
     for (size_t n = 0; n < s.figures.size(); n++) {
         // A figure with faults is shown as built, ungraded (grade 0).
         bool bBuilt = figures::BuildFigure(s.figures[n]).empty();
         grades.push_back(bBuilt ? figures::GradeFigure(s.figures[n]).nGrade : 0);
+        names.push_back(s.figures[n].name);
         TakeBoard(pics[n]);
     }
     fs::path png = sheetDir / (src.stem().string() + "-preview.png");
-    WriteContactSheet(png.string(), pics.data(), grades, true);
+    WriteContactSheet(png.string(), pics.data(), grades, names, true);
     std::printf("%s\n", png.c_str());
 }
 
@@ -243,6 +299,7 @@ bool WriteFile(const SourceFile& sf, const fs::path& outDir, const fs::path* she
     fs::path out = outDir / figures::PictureFileFor(sf.path.string());
     std::error_code ec;
     fs::remove(out, ec);
+    fs::remove(FigureNamesPathFor(out.string()), ec);
     if (!SetPictureFileName(out.c_str())) {
         std::fprintf(stderr, "%s: path too long\n", out.c_str());
         return false;
@@ -263,9 +320,30 @@ bool WriteFile(const SourceFile& sf, const fs::path& outDir, const fs::path* she
         return false;
     }
     std::printf("%s: %d pictures\n", out.c_str(), nLoaded);
+    // The names beside the file, keyed by each figure's content as the game looks them up.
+    std::map<uint64_t, std::string> keyed;
+    std::vector<std::string> names;
+    for (int n = 0; n < nLoaded; n++) {
+        names.push_back(SanitiseFigureName(sf.figures[n].name));
+        keyed[ProgressKey(ptPics[n])] = names.back();
+    }
+    if (keyed.size() != (size_t)nLoaded) {
+        std::fprintf(stderr, "%s: two figures of the same content\n", out.c_str());
+        return false;
+    }
+    const fs::path namesPath = FigureNamesPathFor(out.string());
+    {
+        std::ofstream f(namesPath, std::ios::binary);
+        f << FigureNamesText(keyed);
+        if (!f) {
+            std::fprintf(stderr, "%s: cannot be written\n", namesPath.c_str());
+            return false;
+        }
+    }
+    std::printf("%s\n", namesPath.c_str());
     if (sheetDir) {
         fs::path png = *sheetDir / (out.stem().string() + ".png");
-        if (!WriteContactSheet(png.string(), ptPics, sf.grades)) {
+        if (!WriteContactSheet(png.string(), ptPics, sf.grades, names)) {
             std::fprintf(stderr, "%s: cannot be written\n", png.c_str());
             return false;
         }

@@ -24,10 +24,11 @@ set(web_preload "")
 foreach(dir bitmaps help)
   list(APPEND web_preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/${dir}@/data/${dir}")
 endforeach()
-file(GLOB web_pictures ${PROJECT_SOURCE_DIR}/data/pictures/*.QUI)
+file(GLOB web_pictures ${PROJECT_SOURCE_DIR}/data/pictures/*.QUI ${PROJECT_SOURCE_DIR}/data/pictures/*.names)
 foreach(pic ${web_pictures})
   get_filename_component(name ${pic} NAME)
-  # The page makes /data/pictures its player's folder and copies these into it.
+  # The page makes /data/pictures its player's folder and copies these (the picture files and
+  # the names of their figures) into it.
   list(APPEND web_preload "SHELL:--preload-file ${pic}@/data/bundled-pictures/${name}")
 endforeach()
 

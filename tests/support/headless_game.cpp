@@ -15,6 +15,7 @@
 #include "game/picture_nav.h"
 #include "game/solved_reaction.h"
 #include "game/undo_history.h"
+#include "pictures/figure_names.h"
 #include "pictures/progress_store.h"
 #include "platform/menu.h"
 #include "platform/message_queue.h"
@@ -40,6 +41,7 @@ void StartAsAFreshProcess() {
     ResetSolvedReaction();
     ResetFigureMemory();
     ProgressReset();
+    FigureNamesReset();
 }
 
 HeadlessGame::HeadlessGame() {
