@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     Library, FigureGrades,
     ::testing::Values(
         // One arrangement, its pieces sticking out one by one: the outline shows most.
-        FigureCase{"RowerOneArrangement", "sport.txt", "Rower (P turned +1)", 1, 5, 7},
+        FigureCase{"RowerOneArrangement", "sport.txt", "Rower pulling", 1, 5, 7},
         // The square on its corner: its one dissection in the square's eight symmetries, no
         // piece in the same place in all of them.
         FigureCase{"SquareEightArrangements", "shapes.txt", "Square", 8, 0, 0},
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What a player meets: a figure whose outline gives its pieces away is easier than the
 // square, whose outline gives nothing of its inside away.
 TEST(FigureGrades, PiecesShowingGradeEasierThanTheSquare) {
-    const solver::FigureGrade rower = figures::GradeFigure(FromLibrary("sport.txt", "Rower (P turned +1)"));
+    const solver::FigureGrade rower = figures::GradeFigure(FromLibrary("sport.txt", "Rower pulling"));
     const solver::FigureGrade square = figures::GradeFigure(FromLibrary("shapes.txt", "Square"));
     EXPECT_LT(rower.nScore, square.nScore);
     EXPECT_LT(rower.nGrade, square.nGrade);

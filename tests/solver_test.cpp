@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Figures, Counts,
                                            CountCase{"notched bar", "SHAPES", "Crown", 2, 2, true},
                                            CountCase{"right triangle of legs 4", "SHAPES", "Triangle", 12, 12, true},
                                            CountCase{"square", "SHAPES", "Square", 8, 8, true},
-                                           CountCase{"figure with one arrangement", "SPORT", "Rower (P turned +1)", 1, 1, false}),
+                                           CountCase{"figure with one arrangement", "SPORT", "Rower pulling", 1, 1, false}),
                          quiltora_test::ByName());
 
 // ---- Arrangements built by hand -----------------------------------------------------------
