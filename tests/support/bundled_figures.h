@@ -10,9 +10,9 @@
 namespace quiltora_test {
 
 // The bundled picture files, by name without ".QUI".
-inline const char* const kBundledFiles[] = {"ANIMALS", "BLOCKS",  "BUILDINGS", "CREATURES", "LETTERS",
-                                            "MOTION",  "NATURE",  "OBJECTS",   "PEOPLE",    "SHAPES",
-                                            "SPORT",   "SYMBOLS", "THINGS"};
+inline const char* const kBundledFiles[] = {
+    "ANIMALS", "BLOCKS", "BUILDINGS", "CREATURES", "LETTERS", "MOTION",  "NATURE",  "OBJECTS",  "PEOPLE",
+    "RIDERS",  "SHAPES", "SPORT",     "STRUCTURES", "SYMBOLS", "THINGS", "TOOLS",   "VESSELS", "WARDROBE"};
 
 struct BundledFigure {
     POINT pt[7][6];
