@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The themed files of the library; each has its source here and its picture file beside.
-const char* const kBundled[] = {"animals", "people", "buildings", "objects", "shapes", "blocks",
-                                "letters", "things", "motion", "creatures", "sport", "nature",
-                                "symbols"};
+const char* const kBundled[] = {"animals", "people",  "buildings", "objects",  "shapes",     "blocks",
+                                "letters", "things",  "motion",    "creatures", "sport",      "nature",
+                                "symbols", "vessels", "riders",    "structures", "wardrobe",  "tools"};
 
 fs::path DataDir() { return fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures"; }
 fs::path SourceOf(const std::string& name) { return DataDir() / "src" / (name + ".txt"); }
