@@ -128,12 +128,18 @@ TEST_P(BundledFile, FiguresGoFromEasiestToHardest) {
     ASSERT_EQ(n, (int)src.figures.size());
     // Graded from the stored pictures' silhouettes themselves, not from the sources' order.
     int nLast = -1;
+    int nOfGrade[6] = {};
     for (int i = 0; i < n; i++) {
         const solver::FigureGrade g = solver::GradeOfMask(solver::MaskFromPieces(ptPics[i]), figures::GradeLimits());
         EXPECT_GT(g.nGrade, 0) << "figure " << i + 1;
         EXPECT_GE(g.nScore, nLast) << "figure " << i + 1;
         nLast = g.nScore;
+        if (g.nGrade >= 1 && g.nGrade <= 5) nOfGrade[g.nGrade]++;
     }
+    // A themed file of twenty or more leads a player from easy to hard: every grade is in it.
+    // The first steps stop before the hard grades on purpose.
+    if (n >= 20 && std::string(GetParam()) != "firststeps")
+        for (int grade = 1; grade <= 5; grade++) EXPECT_GT(nOfGrade[grade], 0) << "no figure of grade " << grade;
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, BundledFile, ::testing::ValuesIn(kBundled),
