@@ -19,11 +19,9 @@ add_executable(quiltoras app/web_main.cpp)
 set_target_properties(quiltoras PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_link_libraries(quiltoras PRIVATE quiltora_game quiltora_web)
 
-# What the page preloads: the data the game reads, without the figure sources and sheets.
-set(web_preload "")
-foreach(dir bitmaps help)
-  list(APPEND web_preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/${dir}@/data/${dir}")
-endforeach()
+# What the page preloads: the data the game reads, without the figure sources and sheets,
+# nor the help (the page shows help.html, served beside it).
+set(web_preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/bitmaps@/data/bitmaps")
 file(GLOB web_pictures ${PROJECT_SOURCE_DIR}/data/pictures/*.QUI ${PROJECT_SOURCE_DIR}/data/pictures/*.names)
 foreach(pic ${web_pictures})
   get_filename_component(name ${pic} NAME)
