@@ -15,7 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/shared_locks.h"
 
 namespace platform {
 namespace {
@@ -33,6 +37,7 @@ struct Fault {
 
 struct FileState {
     std::map<HFILE, int> fds;  // handle -> descriptor
+    std::map<HFILE, std::string> shared;  // a locked handle -> the file its shared lock is on
     HFILE next = 1;
     std::array<int, kCalls> counts{};
     std::vector<Fault> faults;
@@ -312,7 +317,9 @@ size_t OpenFileCount() { return State().fds.size(); }
 
 FileError LastFileError() { return State().error; }
 
-HFILE OpenLocked(const char* path, int fnOpenMode) {
+namespace {
+
+HFILE OpenLockedHere(const char* path, int fnOpenMode) {
     // A file replaced while we waited for its lock (another copy rewrote it) is opened
     // again; the bound only guards against a path that keeps changing.
     for (int attempt = 0; attempt < 50; attempt++) {
@@ -336,7 +343,7 @@ HFILE OpenLocked(const char* path, int fnOpenMode) {
     return HFILE_ERROR;
 }
 
-HFILE TakeLock(const char* path, int waitMs) {
+HFILE TakeLockHere(const char* path, int waitMs) {
     if (!path || !*path) {
         SetError(FileError::Missing);
         return HFILE_ERROR;
@@ -386,11 +393,57 @@ HFILE TakeLock(const char* path, int waitMs) {
     }
 }
 
+// The shared lock on a file is taken before the lock here, and let go after it: a copy
+// that holds the lock here holds the shared one too, with the file as the other copies
+// left it.
+HFILE Locked(HFILE hf, const std::string& file) {
+    if (hf == HFILE_ERROR) {
+        FileError e = LastFileError();
+        ReleaseShared(file.c_str());
+        SetError(e);
+    } else {
+        State().shared[hf] = file;
+    }
+    return hf;
+}
+
+void LetGoShared(HFILE hf) {
+    auto& shared = State().shared;
+    auto it = shared.find(hf);
+    if (it == shared.end()) return;
+    std::string file = std::move(it->second);
+    shared.erase(it);
+    FileError e = LastFileError();
+    ReleaseShared(file.c_str());
+    SetError(e);
+}
+
+}  // namespace
+
+HFILE OpenLocked(const char* path, int fnOpenMode) {
+    if (!path) return OpenLockedHere(path, fnOpenMode);
+    std::string file = path;
+    TakeShared(file.c_str());
+    return Locked(OpenLockedHere(path, fnOpenMode), file);
+}
+
+HFILE TakeLock(const char* path, int waitMs) {
+    if (!path || !*path) return TakeLockHere(path, waitMs);
+    // The lock file stands for the file beside it, which is what other copies share.
+    std::string file = path;
+    constexpr std::string_view kSuffix = ".lock";
+    if (file.size() > kSuffix.size() && file.compare(file.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0)
+        file.resize(file.size() - kSuffix.size());
+    TakeShared(file.c_str());
+    return Locked(TakeLockHere(path, waitMs), file);
+}
+
 void ReleaseLock(HFILE lock, const char* path) {
     if (lock == HFILE_ERROR || Fd(lock) < 0) return;
     // Removed while still held: whoever waits on this file finds it gone and makes a new one.
     if (path && *path) ::unlink(path);
     DropHandle(lock);
+    LetGoShared(lock);
 }
 
 FileError ReadRegularFile(const std::string& path, size_t maxBytes, std::string* out) {
@@ -796,5 +849,6 @@ HFILE _lclose(HFILE hf) {
     // The handle is released even when the close reports an error.
     int rc = ::close(it->second);
     fds.erase(it);
+    platform::LetGoShared(hf);
     return (faulted || rc != 0) ? HFILE_ERROR : 0;
 }

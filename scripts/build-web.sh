@@ -2,6 +2,9 @@
 # Builds the browser version into build-web/ with Debian's Emscripten: the page, its
 # wasm and JavaScript (optimised for size: it loads faster), the preloaded data and the help page. Needs the native build's
 # make_font_table (built here too) for the glyphs of the text.
+# With --wait-checks it builds into build-web-checked/ the same page with Asyncify's checks
+# (a wait reached through a function Asyncify did not rewrite stops the page there): the
+# browser test's build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -17,9 +20,11 @@ fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs" --target make_font_table >/dev/null
-mkdir -p build-web
-build/make_font_table build-web/font_table.inc
+out=build-web checks=OFF
+if [ "${1:-}" = --wait-checks ]; then out=build-web-checked checks=ON; fi
+mkdir -p "$out"
+build/make_font_table "$out/font_table.inc"
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DQUILTORA_FONT_TABLE="$PWD/build-web/font_table.inc" >/dev/null
-cmake --build build-web -j"$jobs"
+emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=MinSizeRel -DQUILTORA_WEB_WAIT_CHECKS=$checks \
+  -DQUILTORA_FONT_TABLE="$PWD/$out/font_table.inc" >/dev/null
+cmake --build "$out" -j"$jobs"

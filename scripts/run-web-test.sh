@@ -17,7 +17,9 @@ fi
 set -e
 mkdir -p build-web
 log=build-web/test.log
-if ! { scripts/build-web.sh && cmake --build build --target play_gestures; } >"$log" 2>&1; then
+# The page as served, and the same page with Asyncify's checks, in which every script runs:
+# a wait reached through a function left out of Asyncify's list stops that page at once.
+if ! { scripts/build-web.sh && scripts/build-web.sh --wait-checks && cmake --build build --target play_gestures; } >"$log" 2>&1; then
   tail -30 "$log"
   echo "browser test: FAILED (the web build did not build; see $log)"
   exit 1
@@ -34,9 +36,13 @@ play() {
   cp data/pictures/*.QUI data/pictures/*.names "$dir/"
   # What a script needs besides (prepared in "$work/NAME" before it runs).
   if [ -d "$work/$name" ]; then cp -r "$work/$name/." "$dir/"; fi
-  python3 tests/web/play_in_browser.py build-web "tests/web/$name.gestures" build/play_gestures "$dir" \
+  python3 tests/web/play_in_browser.py "${page:-build-web-checked}" "tests/web/$name.gestures" build/play_gestures "$dir" \
     --out "build-web/test-frames/$name" "$@"
 }
+echo "browser test: take a piece, drag it onto the board, turn it (the page as served)"
+page=build-web play take_drag_turn || status=1
+echo "browser test: Save Mode, save, reload (the page as served)"
+page=build-web play save_and_reload --compare-file ANIMALS.QUI || status=1
 echo "browser test: take a piece, drag it onto the board, turn it"
 play take_drag_turn || status=1
 echo "browser test: two pieces placed, Ctrl+Z takes one back"

@@ -3,14 +3,19 @@
 // The folder lives in memory (MEMFS) while the page runs. Each file is a record of its own
 // with a version; a tab writes only the files it changed, and only over the version it
 // last read or wrote, so that two tabs open at once never write a stale copy over the
-// other's: a file one tab added stays, and a change made in another tab since this one
-// read the file wins (this tab says so). The tabs tell each other of every write.
+// other's. The game's own locks on a file (a picture file it appends to, its progress)
+// are shared locks of the browser (Web Locks) held from the read to the write: taking one
+// first brings the file in memory up to the version another tab stored, so that the game
+// adds its figure or its counts to that copy, as its copies on one desktop do to the
+// file; letting go stores the file before the next tab may take it. A file written
+// without a lock (one brought in from the computer) keeps the other tab's change if it
+// came first (this tab says so). The tabs tell each other of every write.
 //
 // A write that fails (the storage full, or refused) never holds the game up: the game
 // goes on with its files in memory, and the page says once that they cannot be kept.
 
 mergeInto(LibraryManager.library, {
-  $QS__deps: ['$FS', '$QW'],
+  $QS__deps: ['$FS', '$QW', '$PATH_FS'],
   $QS: {
     root: '/home/player',
     db: null,          // the open database, null when the storage cannot be used
@@ -25,6 +30,9 @@ mergeInto(LibraryManager.library, {
     ready: null,       // the game's wake-up, waiting for the read to end
     writing: false,  // a write under way
     again: false,    // more to write once it ends
+    afterWrite: [],  // to call once the dirty files are written (or cannot be)
+    held: {},        // path -> {count, release}: the shared locks the game holds
+    base: {},        // path -> the bytes of the version in `known`
 
     notice: function(kind, text) {
       if (QS.said[kind]) return;
@@ -53,6 +61,37 @@ mergeInto(LibraryManager.library, {
                 'The game goes on with them in memory until the page is left.');
     },
     relative: function(path) { return path.indexOf(QS.root + '/') === 0 ? path.slice(QS.root.length + 1) : null; },
+    // The stored name of a path the game gave (relative to its folder, or by a link).
+    storedName: function(path) {
+      var abs = PATH_FS.resolve(path), cut = abs.lastIndexOf('/');
+      var dir = abs.slice(0, cut) || '/';
+      try { dir = FS.lookupPath(dir, {follow: true}).path; } catch (e) {}
+      return QS.relative(dir + '/' + abs.slice(cut + 1));
+    },
+    same: function(a, b) {
+      if (!a || !b || a.length !== b.length) return false;
+      for (var i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+      return true;
+    },
+    // Brings the file in memory up to the version stored last (by any tab); done() either way.
+    refresh: function(rel, done) {
+      var get;
+      try { get = QS.db.transaction('files', 'readonly').objectStore('files').get(rel); } catch (e) { done(); return; }
+      get.onsuccess = function() {
+        var r = get.result, version = r ? r.version : undefined;
+        if (version !== QS.known[rel]) {
+          try {
+            if (r) QS.writeLocal(rel, r.data);
+            else FS.unlink(QS.root + '/' + rel);
+          } catch (e) {}
+          QS.known[rel] = version;
+          QS.base[rel] = r ? r.data : undefined;
+          window.quiltoraRefreshed = (window.quiltoraRefreshed || []).concat([rel]);
+        }
+        done();
+      };
+      get.onerror = function(e) { if (e && e.preventDefault) e.preventDefault(); done(); };
+    },
     writeLocal: function(rel, data) {
       var path = QS.root + '/' + rel, dir = path.slice(0, path.lastIndexOf('/'));
       FS.mkdirTree(dir);
@@ -136,18 +175,26 @@ mergeInto(LibraryManager.library, {
     },
     // Writes the dirty files (and removals) over the versions this tab knows.
     // One write at a time, so that each reads the versions the one before left.
-    flush: function() {
+    // done(): called once the files dirty now are written, or cannot be.
+    flush: function(done) {
+      if (done) QS.afterWrite.push(done);
       if (QS.writing) { QS.again = true; return; }
       var paths = Object.keys(QS.dirty);
-      if (!QS.db || !paths.length) return;
+      function told() {
+        var calls = QS.afterWrite;
+        QS.afterWrite = [];
+        calls.forEach(function(f) { f(); });
+      }
+      if (!QS.db || !paths.length) { told(); return; }
       var tx;
-      try { tx = QS.db.transaction('files', 'readwrite'); } catch (e) { QS.cannotKeep('The browser storage cannot be written'); return; }
-      var store = tx.objectStore('files'), done = {}, conflicts = [], failed = false;
+      try { tx = QS.db.transaction('files', 'readwrite'); } catch (e) { QS.cannotKeep('The browser storage cannot be written'); told(); return; }
+      var store = tx.objectStore('files'), done = {}, conflicts = [], unchanged = [], failed = false;
+      var kept = {};  // rel -> the bytes written
       QW.syncing++;
       QS.writing = true;
       function next() {
         QS.writing = false;
-        if (QS.again) { QS.again = false; QS.flush(); }
+        if (QS.again) { QS.again = false; QS.flush(); } else told();
       }
       function fail(e) {
         if (failed) return;
@@ -164,12 +211,15 @@ mergeInto(LibraryManager.library, {
           if (stored !== QS.known[rel]) { conflicts.push(rel); done[rel] = stored; return; }
           var path = QS.root + '/' + rel, data = null;
           try { data = FS.readFile(path); } catch (e) {}
+          // As stored already (brought in from another tab's write, or locked and left as it was).
+          if (data && stored !== undefined && QS.same(data, QS.base[rel])) { unchanged.push(rel); done[rel] = stored; return; }
           var version = QS.tab + '.' + (++QS.count);
           try {
             if (data) store.put({data: data, version: version}, rel);
             else if (get.result) store.delete(rel);
           } catch (e) { fail(e); return; }
           done[rel] = data ? version : undefined;
+          kept[rel] = data || undefined;
         };
       });
       tx.oncomplete = function() {
@@ -177,7 +227,10 @@ mergeInto(LibraryManager.library, {
         var written = [];
         for (var rel in done) {
           delete QS.dirty[rel];
-          if (conflicts.indexOf(rel) < 0) { QS.known[rel] = done[rel]; written.push(rel); }
+          if (conflicts.indexOf(rel) >= 0 || unchanged.indexOf(rel) >= 0) continue;
+          QS.known[rel] = done[rel];
+          QS.base[rel] = kept[rel];
+          written.push(rel);
         }
         if (conflicts.length)
           QS.notice('conflict', 'Changed in another tab meanwhile, and kept as that tab left it: ' + conflicts.join(', ') +
@@ -211,7 +264,7 @@ mergeInto(LibraryManager.library, {
           try {
             QS.writeLocal(r[0], r[1]);
             if (r[2] === undefined) QS.dirty[r[0]] = true;  // from the older storage: written anew
-            else QS.known[r[0]] = r[2];
+            else { QS.known[r[0]] = r[2]; QS.base[r[0]] = r[1]; }
           } catch (e) {}
         });
         QS.records = [];
@@ -221,6 +274,37 @@ mergeInto(LibraryManager.library, {
       if (QS.loaded) mount();
       else QS.ready = mount;
     });
+  },
+
+  // The game takes its lock on a file (see the top): waits for the shared lock, then for
+  // the file to be brought up to the version stored last. A lock this tab holds already
+  // is held once more.
+  qw_lock_file__deps: ['$QS', '$PATH_FS'],
+  qw_lock_file: function(path) {
+    var rel = QS.storedName(UTF8ToString(path));
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (!rel || !QS.db) { wakeUp(); return; }
+      var held = QS.held[rel];
+      if (held) { held.count++; wakeUp(); return; }
+      held = QS.held[rel] = {count: 1, release: null};
+      var woken = false;
+      function refresh() { QS.refresh(rel, function() { if (!woken) { woken = true; wakeUp(); } }); }
+      if (!navigator.locks) { refresh(); return; }  // pages served to another machine over http
+      navigator.locks.request('quiltoras-file:' + rel, function() {
+        return new Promise(function(release) { held.release = release; refresh(); });
+      }).catch(refresh);
+    });
+  },
+
+  // The game let go of its lock: the file is stored, then the shared lock is let go.
+  qw_unlock_file__deps: ['$QS', '$PATH_FS'],
+  qw_unlock_file: function(path) {
+    var rel = QS.storedName(UTF8ToString(path)), held = rel && QS.held[rel];
+    if (!held || --held.count > 0) return;
+    delete QS.held[rel];
+    QS.dirty[rel] = true;
+    function release() { if (held.release) held.release(); }
+    try { QS.flush(release); } catch (e) { release(); QS.cannotKeep('The browser storage cannot be written'); }
   },
 
   // written, removed: the paths the game changed since the last write, one a line.

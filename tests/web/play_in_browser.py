@@ -107,19 +107,50 @@ def missing_file(opts, chromium):
     return 0
 
 
+def read_any_file(browser, path):
+    data = browser.evaluate(
+        "(function(){try{var b=Module.FS.readFile(%s);}catch(e){return null;}var s='';"
+        "for(var i=0;i<b.length;i++)s+=String.fromCharCode(b[i]);return btoa(s);})()" % json.dumps(path))
+    return None if data is None else base64.b64decode(data)
+
+
+PROGRESS = "/home/player/.local/state/quiltoras/progress"
+
+
+def hints_in(progress):
+    # The hints of every figure together, from the lines "<key> solved <n> seen <n> hints <n> ...".
+    total = 0
+    for line in (progress or b"").decode("latin-1").splitlines():
+        words = line.split()
+        if "hints" in words[:-1]:
+            total += int(words[words.index("hints") + 1])
+    return total
+
+
 def two_tabs(opts, chromium):
     """A picture file brought into one tab survives another tab's play and a reload of the
-    first: each tab writes only the files it changed, over the versions it read."""
+    first: each tab writes only the files it changed, over the versions it read. Then two
+    more tabs, opened with the others, each append a figure to the same picture file (Import
+    Figure) and take a hint on it, the second with the copies it read at its start: the
+    file must hold both figures and the progress both hints."""
     server = serve(opts.page_dir)
     browser = Browser(chromium)
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     name = "TWOTABS.QUI"
+    # Import Figure: a drawing taken in and its figure appended, here to THINGS.QUI (which
+    # has room for both).
+    with open(os.path.join(os.path.dirname(opts.gestures), "import_figure.gestures")) as f:
+        import_lines = [line.replace("ANIMALS.QUI", "THINGS.QUI") for line in f if "ABOUTDLG" not in line]
     try:
-        # Both tabs open first: the second reads the storage before the upload below.
+        # Every tab open first: each reads the storage before any of the writes below.
         first = browser.open_page(url)
         a = wait_for_game(browser)
         second = browser.open_page(url)
         b = wait_for_game(browser)
+        third = browser.open_page(url)
+        c = wait_for_game(browser)
+        fourth = browser.open_page(url)
+        d = wait_for_game(browser)
         browser.use_tab(first)
         a.play("dialog ABOUTDLG 1")
         # File, Open: a file from the computer (the bytes of a bundled one, by a new name).
@@ -139,6 +170,7 @@ def two_tabs(opts, chromium):
         uploaded = read_player_file(browser, name)
         if not uploaded:
             raise BrowserError("the upload did not reach the player's folder")
+        original = read_player_file(browser, "THINGS.QUI")
         # The second tab plays on: the gestures given, then Page Down (the figure left
         # keeps its pieces: a write).
         browser.use_tab(second)
@@ -154,7 +186,26 @@ def two_tabs(opts, chromium):
         time.sleep(0.2)
         wait_for_game(browser)
         kept = read_player_file(browser, name)
-        del second
+        # A figure appended to THINGS.QUI and a hint on it in a third tab, then the same
+        # in a fourth, whose copies of both files are older by then.
+        for tab, page in ((third, c), (fourth, d)):
+            browser.use_tab(tab)
+            page.files_dir = os.path.abspath(os.path.dirname(opts.gestures))
+            page.play("dialog ABOUTDLG 1")
+            for line in import_lines:
+                page.play(line)
+            browser.wait_for("window.quiltoraStorageWritten()")
+            page.play("key %d" % ord("H"))
+            browser.wait_for("window.quiltoraStorageWritten()")
+        conflicts = browser.evaluate("JSON.stringify(window.quiltoraConflicts||[])")
+        # What a fresh page finds stored.
+        browser.use_tab(first)
+        browser.send("Page.reload")
+        time.sleep(0.2)
+        wait_for_game(browser)
+        things = read_player_file(browser, "THINGS.QUI")
+        progress = read_any_file(browser, PROGRESS)
+        del second, third, fourth
     except BrowserError as e:
         print("browser test: FAILED: %s" % e)
         print("  page: dialogs open: %s" % browser.evaluate(
@@ -171,7 +222,24 @@ def two_tabs(opts, chromium):
         return 1
     print("browser test: PASSED: %s, brought into one tab, kept its %d bytes through play in another and a reload"
           % (name, len(uploaded)))
-    return 0
+    status = 0
+    record = 294
+    added = (len(things) - len(original)) // record if things and original else 0
+    if not things or things[:len(original)] != original or len(things) != len(original) + 2 * record \
+            or things[-record:] != things[-2 * record:-record]:
+        print("browser test: FAILED: THINGS.QUI, %d bytes before, holds %s after a figure appended in each of two tabs"
+              " (tabs told of a change made elsewhere: %s)"
+              % (len(original or b""), "nothing" if things is None else "%d bytes (%d figures more)" % (len(things), added),
+                 conflicts))
+        status = 1
+    else:
+        print("browser test: PASSED: THINGS.QUI holds the figure appended in each of two tabs (%d bytes more)" % (2 * record))
+    if hints_in(progress) != 2:
+        print("browser test: FAILED: the progress holds %d hints after one in each of two tabs" % hints_in(progress))
+        status = 1
+    else:
+        print("browser test: PASSED: the progress holds the hint taken in each of two tabs")
+    return status
 
 
 class Page:
