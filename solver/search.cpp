@@ -798,6 +798,15 @@ private:
         if (cands.empty()) {
             // No piece covers it: leave it open if it may be a stray pixel.
             if (skips_ < mode_.nSkips && (mode_.bLoose || Thin(px, py))) {
+                // In the loose modes, where any pixel may be left so, a step of the search
+                // like a placement and as costly (every fit near the pixel was tried):
+                // counted, so that the placement limit bounds the work where chains of
+                // such pixels are most of it (a figure the pieces do not make).
+                if (mode_.bLoose && (++nodes_, OutOfTime())) {
+                    bGaveUp = true;
+                    stop_ = true;
+                    return;
+                }
                 skips_++;
                 done_.Set(px, py);
                 mustLeft_--;

@@ -17,7 +17,7 @@ namespace {
 constexpr int kFine = 4;
 
 // Placements SolveSilhouette allows each mode of the search on one reading, round by round.
-const std::vector<long> kPlacements[3] = {{20'000}, {4'000, 40'000, 400'000}, {40'000, 400'000}};
+const std::vector<long> kPlacements[3] = {{20'000}, {40'000, 400'000}, {100'000, 400'000}};
 
 Silhouette Refuse(std::string why) {
     Silhouette s;

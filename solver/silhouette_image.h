@@ -37,9 +37,17 @@ constexpr int kMaxWorkingSide = 2000;
 // area at the pieces' size.
 Silhouette SilhouetteFromImage(const Image& img);
 
+// The limits of SolveSilhouette unless told: placements decide, so that the answer is the
+// same on a busy machine; the time is a safety net far above what they take.
+inline Limits SilhouetteLimits() {
+    Limits l;
+    l.fMaxSeconds = 120;
+    return l;
+}
+
 // Solves the silhouette (Solve, whose loose mode is for drawn outlines) on its mask, then on
 // its alternatives until one is solved; the time is that of all the tries.
-Result SolveSilhouette(const Silhouette& s, const Limits& limits = {});
+Result SolveSilhouette(const Silhouette& s, const Limits& limits = SilhouetteLimits());
 
 // Box-reduces an image fed row by row to at most nMaxSide pixels on its long side (colour
 // averaged by alpha), so that a very large picture need never be held whole as pixels.

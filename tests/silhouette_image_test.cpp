@@ -11,6 +11,7 @@
 #include "QUILTORA.h"
 #include "solver/silhouette_image.h"
 #include "solver/solver.h"
+#include "solver/solver_internal.h"
 #include "tests/support/bundled_by_name.h"
 #include "tests/support/bundled_figures.h"
 #include "tests/support/case_name.h"
@@ -174,3 +175,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 
+
+namespace {
+
+// A disc, which no arrangement of the pieces makes: its refusal is decided by the steps of
+// the search, never by the clock. The loose fit leaves pixels open one at a time (thousands
+// of them over a disc's search, each after every fit near it was tried): a limit on the
+// steps that let those through would allow any time at all.
+TEST(DiscImage, IsRefusedWithinTheStepLimitWhateverTheTime) {
+    figure_image::Style st;
+    st.fScale = 2;
+    const solver::Silhouette s = solver::SilhouetteFromImage(figure_image::DrawDisc(std::sqrt(15474 / M_PI), 0, st));
+    ASSERT_TRUE(s.ok) << s.reason;
+    solver::Limits unhurried;
+    unhurried.fMaxSeconds = 1e9;
+    const solver::Result r = solver::SolveSilhouette(s, unhurried);
+    EXPECT_EQ(r.outcome, solver::Outcome::Impossible) << r.reason;
+    EXPECT_NE(r.reason.find("no piece fits"), std::string::npos) << r.reason;
+    EXPECT_LT(r.nNodes, unhurried.nMaxNodes);
+
+    solver::Limits few = unhurried;
+    few.nMaxNodes = 1000;
+    const solver::Result loose = solver::SolveInModes(s.mask, solver::kLooseMode, solver::kLooseMode, few);
+    EXPECT_EQ(loose.outcome, solver::Outcome::GaveUp) << loose.nNodes << " steps: " << loose.reason;
+    EXPECT_LE(loose.nNodes, few.nMaxNodes + 1);
+}
+
+}  // namespace
