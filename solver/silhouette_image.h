@@ -38,9 +38,13 @@ constexpr int kMaxWorkingSide = 2000;
 Silhouette SilhouetteFromImage(const Image& img);
 
 // The limits of SolveSilhouette unless told: placements decide, so that the answer is the
-// same on a busy machine; the time is a safety net far above what they take.
+// same on a busy machine; the time is a safety net far above what they take. A million is
+// some eight seconds of search: a drawn figure that can be laid takes a fifth of that at
+// most, a disc is proved impossible within half of it, and a player waits no longer for a
+// "gave up" than that.
 inline Limits SilhouetteLimits() {
     Limits l;
+    l.nMaxNodes = 1'000'000;
     l.fMaxSeconds = 120;
     return l;
 }
