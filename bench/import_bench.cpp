@@ -34,7 +34,7 @@ using Figure = quiltora_test::BundledFigure;
 
 std::vector<Figure> Figures() {
     std::vector<Figure> out;
-    for (const char* f : quiltora_test::kBundledFiles)
+    for (const char* f : quiltora_test::BundledFiles())
         for (const Figure& fig : quiltora_test::LoadBundledFile(f)) out.push_back(fig);
     return out;
 }

@@ -17,7 +17,7 @@ namespace {
 
 std::vector<solver::Mask> Silhouettes() {
     std::vector<solver::Mask> out;
-    for (const char* f : quiltora_test::kBundledFiles)
+    for (const char* f : quiltora_test::BundledFiles())
         for (const auto& fig : quiltora_test::LoadBundledFile(f)) out.push_back(solver::MaskFromPieces(fig.pt));
     return out;
 }

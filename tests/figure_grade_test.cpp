@@ -258,7 +258,7 @@ TEST_P(BundledFigures, AreLaidFromTheSilhouetteAndTheStoredWayIsCounted) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Library, BundledFigures, ::testing::ValuesIn(quiltora_test::kBundledFiles),
+INSTANTIATE_TEST_SUITE_P(Library, BundledFigures, ::testing::ValuesIn(quiltora_test::BundledFiles()),
                          [](const auto& info) { return quiltora_test::TestName(info.param); });
 
 }  // namespace

@@ -19,16 +19,16 @@
 #include "tools/figures/figure_grade.h"
 #include "tools/figures/figure_likeness.h"
 #include "tools/figures/figure_source.h"
+#include "tests/support/bundled_figures.h"
 #include "tests/support/case_name.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The themed files of the library; each has its source here and its picture file beside.
-const char* const kBundled[] = {"animals", "people",  "buildings", "objects",  "shapes",     "blocks",
-                                "letters", "things",  "motion",    "creatures", "sport",      "nature",
-                                "symbols", "vessels", "riders",    "structures", "wardrobe",  "tools"};
+// The themed files of the library, by their sources' names; each has its source here and its
+// picture file beside.
+const std::vector<const char*>& kBundled = quiltora_test::BundledFiles(true);
 
 fs::path DataDir() { return fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures"; }
 fs::path SourceOf(const std::string& name) { return DataDir() / "src" / (name + ".txt"); }

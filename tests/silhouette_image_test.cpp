@@ -77,7 +77,7 @@ TEST_P(DrawnBundledFigures, AreReadAsTheFigureAtThePiecesArea) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DrawnBundledFigures, ::testing::ValuesIn(quiltora_test::kBundledFiles),
+INSTANTIATE_TEST_SUITE_P(Files, DrawnBundledFigures, ::testing::ValuesIn(quiltora_test::BundledFiles()),
                          [](const auto& info) { return quiltora_test::TestName(info.param); });
 
 // Every figure of every bundled file drawn at one scale (the board's own, twice and five
@@ -95,7 +95,7 @@ void PrintTo(const DrawnScale& c, std::ostream* os) { *os << c.file << " x" << c
 
 std::vector<DrawnScale> EveryFileAtThreeScales() {
     std::vector<DrawnScale> out;
-    for (const char* f : quiltora_test::kBundledFiles)
+    for (const char* f : quiltora_test::BundledFiles())
         for (double scale : {1.0, 2.0, 5.0}) out.push_back({f, scale});
     return out;
 }

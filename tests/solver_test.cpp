@@ -79,7 +79,7 @@ TEST_P(BundledFigures, EverySilhouetteIsSolvedAndPassesTheSolvedCheck) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BundledFigures, ::testing::ValuesIn(quiltora_test::kBundledFiles),
+INSTANTIATE_TEST_SUITE_P(Files, BundledFigures, ::testing::ValuesIn(quiltora_test::BundledFiles()),
                          [](const auto& info) { return quiltora_test::TestName(info.param); });
 
 }  // namespace
