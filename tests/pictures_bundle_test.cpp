@@ -29,7 +29,7 @@ namespace {
 const char* const kBundled[] = {"animals", "people",  "buildings", "objects",  "shapes",     "blocks",
                                 "letters", "things",  "motion",    "creatures", "sport",      "nature",
                                 "symbols", "vessels", "riders",    "structures", "wardrobe",  "tools",
-                                "paradoxes"};
+                                "paradoxes", "digits"};
 
 fs::path DataDir() { return fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures"; }
 fs::path SourceOf(const std::string& name) { return DataDir() / "src" / (name + ".txt"); }

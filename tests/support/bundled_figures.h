@@ -11,7 +11,7 @@ namespace quiltora_test {
 
 // The bundled picture files, by name without ".QUI".
 inline const char* const kBundledFiles[] = {
-    "ANIMALS", "BLOCKS", "BUILDINGS", "CREATURES", "LETTERS", "MOTION",  "NATURE",   "OBJECTS",  "PARADOXES",
+    "ANIMALS", "BLOCKS", "BUILDINGS", "CREATURES", "DIGITS", "LETTERS", "MOTION",  "NATURE",   "OBJECTS",  "PARADOXES",
     "PEOPLE",  "RIDERS", "SHAPES",    "SPORT",     "STRUCTURES", "SYMBOLS", "THINGS", "TOOLS",   "VESSELS",
     "WARDROBE"};
 
