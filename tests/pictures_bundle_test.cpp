@@ -28,7 +28,8 @@ namespace {
 // The themed files of the library; each has its source here and its picture file beside.
 const char* const kBundled[] = {"animals", "people",  "buildings", "objects",  "shapes",     "blocks",
                                 "letters", "things",  "motion",    "creatures", "sport",      "nature",
-                                "symbols", "vessels", "riders",    "structures", "wardrobe",  "tools"};
+                                "symbols", "vessels", "riders",    "structures", "wardrobe",  "tools",
+                                "firststeps", "beasts", "poses"};
 
 fs::path DataDir() { return fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures"; }
 fs::path SourceOf(const std::string& name) { return DataDir() / "src" / (name + ".txt"); }

@@ -11,8 +11,9 @@ namespace quiltora_test {
 
 // The bundled picture files, by name without ".QUI".
 inline const char* const kBundledFiles[] = {
-    "ANIMALS", "BLOCKS", "BUILDINGS", "CREATURES", "LETTERS", "MOTION",  "NATURE",  "OBJECTS",  "PEOPLE",
-    "RIDERS",  "SHAPES", "SPORT",     "STRUCTURES", "SYMBOLS", "THINGS", "TOOLS",   "VESSELS", "WARDROBE"};
+    "ANIMALS", "BEASTS", "BLOCKS", "BUILDINGS", "CREATURES",  "FIRSTSTEPS", "LETTERS", "MOTION",
+    "NATURE",  "OBJECTS", "PEOPLE", "POSES",    "RIDERS",     "SHAPES",     "SPORT",   "STRUCTURES",
+    "SYMBOLS", "THINGS", "TOOLS",  "VESSELS",   "WARDROBE"};
 
 struct BundledFigure {
     POINT pt[7][6];
