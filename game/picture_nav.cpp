@@ -74,6 +74,12 @@ std::string FirstBundledFile() {
         if (ext == ".QUI" && it->is_regular_file(ec)) files.push_back(it->path().string());
     }
     std::sort(files.begin(), files.end());
+    // The file made for a first game, easiest figures first, is where a new player starts.
+    for (const std::string& f : files) {
+        std::string name = std::filesystem::path(f).filename().string();
+        for (char& c : name) c = char(std::toupper((unsigned char)c));
+        if (name == "FIRSTSTEPS.QUI") return f;
+    }
     return files.empty() ? std::string() : files.front();
 }
 

@@ -9,11 +9,13 @@
 #include <functional>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/picture_nav.h"
 #include "pictures/progress_store.h"
 #include "game/solved_reaction.h"
 #include "tests/play_scenarios.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -344,6 +346,7 @@ TEST(SolvedPlay, ProgressHoldsForARenamedReorderedCopy) {
 
 // ---- Resume -------------------------------------------------------------------------------
 
+// A new player starts in the file made for a first game.
 TEST(Resume, FirstStartOpensTheFirstBundledFileAtItsFirstFigure) {
     HeadlessGame game;
     game.FirstStart();
@@ -352,19 +355,47 @@ TEST(Resume, FirstStartOpensTheFirstBundledFileAtItsFirstFigure) {
     game.Run();
     EXPECT_EQ(nPicOnBoard, 1);
     EXPECT_EQ(nSelectIndex, 0);
-    std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures"))
-        if (e.path().extension() == ".QUI") files.push_back(e.path().filename().string());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
-    EXPECT_EQ(fs::path(szFile).filename().string(), files.front());
+    ASSERT_TRUE(fs::exists(fs::path(QUILTORA_SOURCE_DATA_DIR) / "pictures" / "FIRSTSTEPS.QUI"));
+    EXPECT_EQ(fs::path(szFile).filename().string(), "FIRSTSTEPS.QUI");
     EXPECT_TRUE(game.Record().MessageBoxes().empty());
     // The figure's name after the file's: every bundled figure has one.
     const std::string name = FigureName(0);
     EXPECT_FALSE(name.empty());
-    EXPECT_TRUE(EndsWith(game.Record().Captions().back(), Upper(files.front()) + " - " + name))
+    EXPECT_TRUE(EndsWith(game.Record().Captions().back(), "FIRSTSTEPS.QUI - " + name))
         << game.Record().Captions().back();
 }
+
+struct FirstFileCase {
+    const char* name;
+    std::vector<const char*> files;  // the bundled picture folder
+    const char* expected;
+};
+
+class FirstStartFile : public ::testing::TestWithParam<FirstFileCase> {};
+
+// The file of first steps when the folder holds it, wherever it sorts; else the first
+// picture file by name.
+TEST_P(FirstStartFile, OpensTheFileOfFirstStepsElseTheFirstByName) {
+    HeadlessGame game;
+    game.FirstStart();
+    const std::string data = game.PathOf("data");
+    fs::create_directories(data + "/pictures");
+    for (const char* f : GetParam().files) std::ofstream(data + "/pictures/" + f, std::ios::binary) << FileBytes(2);
+    quiltora_test::ScopedEnv dataDir("QUILTORA_DATA_DIR", data);
+    game.DismissAbout();
+    game.Script().MenuCommand(IDM_EXIT);
+    game.Run();
+    EXPECT_EQ(fs::path(szFile).filename().string(), GetParam().expected);
+    EXPECT_EQ(nPicOnBoard, 1);
+    EXPECT_EQ(nSelectIndex, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstStartFile,
+    ::testing::Values(FirstFileCase{"FirstStepsBeforeOthers", {"ANIMALS.QUI", "FIRSTSTEPS.QUI", "ZOO.QUI"}, "FIRSTSTEPS.QUI"},
+                      FirstFileCase{"FirstStepsInLowerCase", {"ANIMALS.QUI", "firststeps.qui"}, "firststeps.qui"},
+                      FirstFileCase{"WithoutItTheFirstByName", {"ZOO.QUI", "BIRDS.QUI", "CATS.QUI"}, "BIRDS.QUI"}),
+    [](const ::testing::TestParamInfo<FirstFileCase>& info) { return std::string(info.param.name); });
 
 struct ResumeCase {
     const char* name;
