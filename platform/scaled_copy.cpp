@@ -1,5 +1,7 @@
 #include "platform/scaled_copy.h"
 
+#include "platform/surface.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -103,7 +105,7 @@ void ScaledCopy::Resize(int srcWidth, int srcHeight, int width, int height) {
     for (const Taps& t : rows_) maxRowTaps_ = std::max(maxRowTaps_, t.count);
     made_ = false;
     // What was drawn is needed only where changes are told apart: between whole factors.
-    drawing_.assign(factor_ == 0 ? size_t(srcWidth_) * size_t(srcHeight_) : 0, kUnknown);
+    FillPixels(drawing_, factor_ == 0 ? size_t(srcWidth_) * size_t(srcHeight_) : 0, kUnknown);
     changedBits_.assign(size_t(srcWidth_) / 64 + 1, 0);
 }
 
@@ -439,7 +441,7 @@ ViewRect ScaledCopy::ViewOf(int left, int top, int right, int bottom) const {
 ViewRect ScaledCopy::UpdateAll(const uint32_t* src, int srcStride) {
     if (width_ == 0 || height_ == 0) return {};
     // The copy's own pixels come with their first use.
-    pixels_.resize(size_t(width_) * size_t(height_));
+    if (pixels_.size() != size_t(width_) * size_t(height_)) FillPixels(pixels_, size_t(width_) * size_t(height_), 0);
     made_ = true;
     return Draw(src, srcStride, ViewRect{0, 0, width_, height_}, pixels_.data(), size_t(width_));
 }

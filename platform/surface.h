@@ -2,12 +2,28 @@
 // the window they draw into. The window side is the platform core's; platform/gdi/ draws.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/win_types.h"
 
 namespace platform {
+
+// Makes v n copies of value, a block at a time: built for size (the browser's build),
+// std::vector's own fill costs a call or two for every element, which made the buffers of
+// the first board a good part of the page's start.
+inline void FillPixels(std::vector<uint32_t>& v, size_t n, uint32_t value) {
+    uint32_t block[256];
+    for (uint32_t& p : block) p = value;
+    v.clear();
+    v.reserve(n);
+    while (v.size() < n) {
+        const size_t k = std::min<size_t>(256, n - v.size());
+        v.insert(v.end(), block, block + k);
+    }
+}
 
 // A 32-bit pixel buffer; each pixel is a COLORREF 0x00bbggrr (top byte 0).
 struct Surface {
@@ -16,7 +32,7 @@ struct Surface {
     std::vector<uint32_t> pixels;
 
     Surface() = default;
-    Surface(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    Surface(int w, int h, uint32_t fill = 0) : width(w), height(h) { FillPixels(pixels, size_t(w) * size_t(h), fill); }
     uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
     const uint32_t* Row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
     uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }

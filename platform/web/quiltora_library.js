@@ -310,9 +310,17 @@ mergeInto(LibraryManager.library, {
       if (QW.menuOpen) QW.menuOpen.classList.remove('open');
       QW.menuOpen = null;
     },
+    // The game hears the area's size when it changed (the observer also tells the size it
+    // was first seen at, which the game has already).
     layout: function() {
+      var w = QW.viewW, h = QW.viewH;
+      QW.measure();
+      if (w !== QW.viewW || h !== QW.viewH) Module._qw_view_size(QW.viewW, QW.viewH);
+    },
+    measure: function() {
       var area = document.getElementById('area'), dpr = window.devicePixelRatio || 1;
-      Module._qw_view_size(Math.floor(area.clientWidth * dpr), Math.floor(area.clientHeight * dpr));
+      QW.viewW = Math.floor(area.clientWidth * dpr);
+      QW.viewH = Math.floor(area.clientHeight * dpr);
     },
     status: function(text) {
       var s = document.getElementById('status');
@@ -490,6 +498,14 @@ mergeInto(LibraryManager.library, {
     QW.layout();
   },
 
+  // The area's size in device pixels now (width * 65536 + height), as the page laid it out
+  // with the menu bar just made: the board's first size.
+  qw_measure_view__deps: ['$QW'],
+  qw_measure_view: function() {
+    QW.measure();
+    return QW.viewW * 65536 + QW.viewH;
+  },
+
   qw_place_canvas__deps: ['$QW'],
   // The canvas holds the board at its shown size in device pixels, one canvas pixel to a
   // screen pixel; dialogs are shown at the whole factor below it.
@@ -514,12 +530,15 @@ mergeInto(LibraryManager.library, {
   qw_present_view__deps: ['$QW'],
   qw_present_view: function(ptr, stride, x, y, w, h) {
     if (w <= 0 || h <= 0) return;
-    var ctx = Module.canvas.getContext('2d');
-    var img = ctx.createImageData(w, h);
-    var out = new Uint32Array(img.data.buffer);
-    var base = (ptr >> 2) + y * stride + x;
-    for (var row = 0; row < h; ++row) out.set(HEAPU32.subarray(base + row * stride, base + row * stride + w), row * w);
-    ctx.putImageData(img, x, y);
+    var canvas = Module.canvas, ctx = QW.viewContext || (QW.viewContext = canvas.getContext('2d'));
+    // The copy is the canvas's size: the canvas takes the rectangle straight from the wasm's
+    // memory, with no copy made here (the view is made anew when the memory or size moved).
+    var v = QW.viewImage;
+    if (!v || v.data.buffer !== HEAPU8.buffer || QW.viewPtr !== ptr || v.width !== stride || v.height !== canvas.height) {
+      v = QW.viewImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, stride * canvas.height * 4), stride, canvas.height);
+      QW.viewPtr = ptr;
+    }
+    ctx.putImageData(v, 0, 0, x, y, w, h);
     if (!QW.firstPaint) {
       QW.firstPaint = performance.now();
       window.quiltoraFirstPaint = QW.firstPaint;

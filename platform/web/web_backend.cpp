@@ -21,6 +21,7 @@
 // The page's side, in quiltora_library.js.
 extern "C" {
 void qw_init();
+int qw_measure_view();
 void qw_place_canvas(int x, int y, int width, int height, int dialogFactor);
 void qw_present_view(const uint32_t* pixels, int stride, int x, int y, int w, int h);
 void qw_wait(int forInput);
@@ -208,6 +209,15 @@ bool WebBackend::Posted(bool posted) {
 }
 
 void WebBackend::ViewResized(int width, int height) {
+    PlaceView(width, height);
+    Surface* s = main_ ? GetWindowSurface(main_) : nullptr;
+    if (s) {
+        copy_.UpdateAll(s->pixels.data(), s->width);
+        qw_present_view(copy_.pixels(), copy_.width(), 0, 0, copy_.width(), copy_.height());
+    }
+}
+
+void WebBackend::PlaceView(int width, int height) {
     viewWidth_ = width;
     viewHeight_ = height;
     Surface* s = main_ ? GetWindowSurface(main_) : nullptr;
@@ -215,12 +225,9 @@ void WebBackend::ViewResized(int width, int height) {
     // As on the desktop: the largest size with the board's shape, exact squares at whole
     // factors and crisp edges at any other; the canvas holds the shown pixels.
     placement_ = FitDrawing(width, height, w, h);
-    copy_.Resize(w, h, placement_.width, placement_.height);
+    // Made for the board's window when it comes.
+    if (s) copy_.Resize(w, h, placement_.width, placement_.height);
     qw_place_canvas(placement_.x, placement_.y, placement_.width, placement_.height, placement_.FloorFactor());
-    if (s) {
-        copy_.UpdateAll(s->pixels.data(), s->width);
-        qw_present_view(copy_.pixels(), copy_.width(), 0, 0, copy_.width(), copy_.height());
-    }
 }
 
 bool WebBackend::Wheel(int delta, WPARAM keys, int vx, int vy) {
@@ -286,8 +293,11 @@ void WebBackend::WindowShown(HWND hwnd, int) {
     if (!main_) {
         main_ = hwnd;
         qw_set_caption(Utf8FromLatin1(w->text).c_str());
-        ViewResized(viewWidth_, viewHeight_);
+        // The menu bar first, so that the board is sized once, below it; the next Present
+        // draws the whole board (it is marked below), so nothing is drawn here.
         MenuChanged(GetMenu(hwnd));
+        const int area = qw_measure_view();
+        PlaceView(area >> 16, area & 0xFFFF);
     }
     if (Surface* s = GetWindowSurface(hwnd)) dirty_[hwnd] = WholeSurface(*s);
 }

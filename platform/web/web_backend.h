@@ -44,6 +44,8 @@ public:
 
     // From the page: the size of the area under the menu bar (device pixels) changed.
     void ViewResized(int width, int height);
+    // Sizes and places the canvas for the view; draws nothing.
+    void PlaceView(int width, int height);
     // A mouse message at (vx, vy) in device pixels from the top-left corner of the area
     // under the menu bar, which is all the window's client area, as on the desktop.
     // timeMs: the event's time stamp (a press held past the drag time drags at once).
