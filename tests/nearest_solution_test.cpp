@@ -29,13 +29,8 @@ using namespace play_test;
 
 namespace {
 
-std::string FirstBundledFile() {
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures"))
-        if (e.path().extension() == ".QUI") files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    return files.front();
-}
+// The bundled file of the classic figures, which holds the turtle of two dissections.
+std::string FirstBundledFile() { return std::string(QUILTORA_SOURCE_DATA_DIR) + "/pictures/ANIMALS.QUI"; }
 
 void OpenFirstFigure(HeadlessGame& game, UINT accuracy) {
     auto& s = game.Script();
